@@ -947,7 +947,17 @@ int CNet::GroupChangedNodes(const std::shared_ptr<NetReach>& reach, const std::u
             const auto at = static_cast<std::size_t>(std::lower_bound(changed.begin(), changed.end(), i) - changed.begin());
             sets.SetsReached(state.sets.data() + before[at].first, before[at].second, out);
         },
-        [&](std::uint32_t i, std::vector<std::uint32_t>& out) { state.Reached(sets, i, out); });
+        [&](std::uint32_t i, std::vector<std::uint32_t>& out) { state.Reached(sets, i, out); },
+        // A group that may have come apart is walked as the whole grouping walks the net, on the
+        // reach's own marks: no set is looked up, and a walk stops at sets walked before.
+        NodeGroups::Walk{[&] { sets.BeginTour(); },
+                         [&](std::uint32_t place, std::uint32_t i, std::vector<std::uint32_t>& fresh,
+                             std::vector<std::uint32_t>& met) {
+                             const std::function<void(std::size_t, std::size_t)> join =
+                                 [&](std::size_t, std::size_t other) { met.push_back(static_cast<std::uint32_t>(other)); };
+                             for (std::uint32_t k = 0; k < state.setsCount[i]; ++k)
+                                 sets.ReachSet(place, state.sets[state.setsAt[i] + k], join, fresh);
+                         }});
     if (2 * state.setsLeft > state.sets.size())
         state.DropLeftSets();
     // Only nodes whose group or its number changed are written: most of a large net's keep theirs.

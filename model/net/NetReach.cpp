@@ -132,6 +132,14 @@ std::uint32_t NetReach::SetOf(CNetLine* group)
 void NetReach::ReachSet(std::size_t node, std::uint32_t start,
                         const std::function<void(std::size_t, std::size_t)>& join)
 {
+    ReachSet(node, start, join, m_freshScratch);
+    m_freshScratch.clear();
+}
+
+void NetReach::ReachSet(std::size_t node, std::uint32_t start,
+                        const std::function<void(std::size_t, std::size_t)>& join,
+                        std::vector<std::uint32_t>& fresh)
+{
     // A set reached before in this tour was walked on from: all it reaches is reached by nodes
     // joined to the one that reached it, so the walk stops there.
     m_walk.assign(1, start);
@@ -144,6 +152,7 @@ void NetReach::ReachSet(std::size_t node, std::uint32_t start,
         }
         m_tourOf[set] = m_tour;
         m_nodeOf[set] = node;
+        fresh.push_back(set);
         m_walk.insert(m_walk.end(), m_next.begin() + m_nextBegin[set], m_next.begin() + m_nextBegin[set + 1]);
     }
 }

@@ -34,7 +34,12 @@ public:
     // The set of the group, made when first asked for; Reach of the group is ReachSet of its set, so
     // that a tour may keep the sets of its nodes from one pass to the next while this stays.
     std::uint32_t SetOf(CNetLine* group);
-    void ReachSet(std::size_t node, std::uint32_t set, const std::function<void(std::size_t, std::size_t)>& join);
+    void ReachSet(std::size_t node, std::uint32_t set,
+                  const std::function<void(std::size_t, std::size_t)>& join);
+    // The same, the sets this tour reaches first from the node appended to `fresh`.
+    void ReachSet(std::size_t node, std::uint32_t set,
+                  const std::function<void(std::size_t, std::size_t)>& join,
+                  std::vector<std::uint32_t>& fresh);
     // Every set reached from the starts (sets of SetOf), each once, appended to the list: two
     // nodes whose lists share a set are joined by a tour.
     void SetsReached(const std::uint32_t* starts, std::size_t count, std::vector<std::uint32_t>& out);
@@ -89,7 +94,8 @@ private:
     std::vector<std::uint32_t> m_tourOf;
     std::vector<std::size_t> m_nodeOf;
     std::uint32_t m_tour = 0;
-    std::vector<std::uint32_t> m_walk; // scratch: the sets still to walk from
-    std::vector<std::uint32_t> m_reachedMark; // per set, scratch of SetsReached
+    std::vector<std::uint32_t> m_walk;         // scratch: the sets still to walk from
+    std::vector<std::uint32_t> m_freshScratch; // scratch: the fresh sets of a walk no one asked for
+    std::vector<std::uint32_t> m_reachedMark;  // per set, scratch of SetsReached
     std::uint32_t m_reachedPass = 0;
 };

@@ -17,6 +17,8 @@ bool NodeGroups::Build(const std::vector<int>& numbers, int count, const Reached
     m_retired.clear();
     m_born.clear();
     m_groupOf.assign(numbers.size(), npos);
+    m_nodeStamp.assign(numbers.size(), 0);
+    m_stamp = 0;
     for (std::uint32_t id = 0; id < groups; ++id) {
         m_groups[id].alive = true;
         m_groups[id].number = static_cast<int>(id) + 1;
@@ -38,12 +40,13 @@ bool NodeGroups::Build(const std::vector<int>& numbers, int count, const Reached
             m_sets.clear();
             m_byNumber.assign(1, npos);
             m_groupOf.clear();
+            m_nodeStamp.clear();
             m_seenList.clear();
             return false;
         }
         for (const std::uint32_t s : m_scratch) {
             SetUse& use = m_sets[s];
-            ++use.count;
+            use.nodes.push_back(i);
             use.group = m_groupOf[i];
         }
     }
@@ -57,10 +60,18 @@ bool NodeGroups::Build(const std::vector<int>& numbers, int count, const Reached
 
 void NodeGroups::Change(const std::vector<std::uint32_t>& nodes, const Reached& before, const Reached& now)
 {
+    Change(nodes, before, now, WalkOf(now));
+}
+
+void NodeGroups::Change(const std::vector<std::uint32_t>& nodes, const Reached& before, const Reached& now,
+                        const Walk& walk)
+{
     m_renumbered.clear();
     m_born.clear();
-    // 1. The nodes leave their groups and the sets they reached.
+    // 1. The nodes leave their groups and the sets they reached; the sets left to their groups are
+    // where parts may have come away.
     std::vector<std::uint32_t> lost;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> seeds; // group, set
     for (const std::uint32_t node : nodes) {
         const std::uint32_t id = m_groupOf[node];
         std::vector<std::uint32_t>& members = m_groups[id].members;
@@ -74,19 +85,34 @@ void NodeGroups::Change(const std::vector<std::uint32_t>& nodes, const Reached& 
         before(node, m_scratch);
         for (const std::uint32_t s : m_scratch) {
             const auto it = m_sets.find(s);
-            if (it != m_sets.end() && --it->second.count == 0)
+            if (it == m_sets.end())
+                continue;
+            std::vector<std::uint32_t>& reaching = it->second.nodes;
+            const auto at = std::lower_bound(reaching.begin(), reaching.end(), node);
+            if (at != reaching.end() && *at == node)
+                reaching.erase(at);
+            if (reaching.empty())
                 m_sets.erase(it);
+            else
+                seeds.emplace_back(id, s);
         }
         m_groupOf[node] = npos;
     }
     // 2. A group that lost a node is whole still where its hub holds; otherwise it may have come
-    // apart and is grouped again.
+    // apart: searched from the sets the lost nodes left to it, or grouped again.
+    std::vector<std::uint32_t> from;
     for (const std::uint32_t id : lost) {
         m_groups[id].marked = false;
-        if (m_groups[id].members.empty())
+        if (m_groups[id].members.empty()) {
             Kill(id);
-        else if (!HubHolds(id))
-            Regroup(id, now);
+        } else if (!HubHolds(id)) {
+            from.clear();
+            for (const auto& [group, s] : seeds)
+                if (group == id)
+                    from.push_back(s);
+            if (!Split(id, from, now))
+                Regroup(id, walk);
+        }
     }
     // 3. Each node joins the groups that reach a set it reaches now, or makes a group of its own.
     std::vector<std::uint32_t> sets;
@@ -122,7 +148,7 @@ void NodeGroups::Change(const std::vector<std::uint32_t>& nodes, const Reached& 
         m_renumbered.push_back(node);
         for (const std::uint32_t s : sets) {
             SetUse& use = m_sets[s];
-            ++use.count;
+            use.nodes.insert(std::upper_bound(use.nodes.begin(), use.nodes.end(), node), node);
             use.group = id;
         }
         // A hub is reached by every member, this node too.
@@ -202,7 +228,7 @@ bool NodeGroups::HubHolds(std::uint32_t id) const
     if (group.hub == npos)
         return false;
     const auto it = m_sets.find(group.hub);
-    return it != m_sets.end() && it->second.group == id && it->second.count == group.members.size();
+    return it != m_sets.end() && it->second.group == id && it->second.nodes.size() == group.members.size();
 }
 
 void NodeGroups::FindHub(std::uint32_t id, const std::vector<std::uint32_t>& memberSets)
@@ -211,23 +237,204 @@ void NodeGroups::FindHub(std::uint32_t id, const std::vector<std::uint32_t>& mem
     group.hub = npos;
     for (const std::uint32_t s : memberSets) {
         const auto it = m_sets.find(s);
-        if (it != m_sets.end() && it->second.group == id && it->second.count == group.members.size()) {
+        if (it != m_sets.end() && it->second.group == id && it->second.nodes.size() == group.members.size()) {
             group.hub = s;
             return;
         }
     }
 }
 
-void NodeGroups::Regroup(std::uint32_t id, const Reached& reached)
+NodeGroups::Walk NodeGroups::WalkOf(const Reached& reached)
 {
-    const std::vector<std::uint32_t> members = std::move(m_groups[id].members);
-    m_groups[id].members.clear();
+    Walk walk;
+    walk.begin = [this] { NextStamp(); };
+    walk.step = [this, &reached](std::uint32_t place, std::uint32_t node, std::vector<std::uint32_t>& fresh,
+                                 std::vector<std::uint32_t>& met) {
+        m_scratch.clear();
+        reached(node, m_scratch);
+        for (const std::uint32_t s : m_scratch) {
+            SetUse& use = m_sets.find(s)->second;
+            if (use.stamp == m_stamp) {
+                met.push_back(use.node);
+            } else {
+                use.stamp = m_stamp;
+                use.node = place;
+                fresh.push_back(s);
+            }
+        }
+    };
+    return walk;
+}
+
+void NodeGroups::NextStamp()
+{
     if (++m_stamp == 0) {
         for (auto& entry : m_sets)
             entry.second.stamp = 0;
+        std::fill(m_nodeStamp.begin(), m_nodeStamp.end(), 0u);
         m_stamp = 1;
     }
-    // Members that reach a common set are joined.
+}
+
+std::uint32_t NodeGroups::SearchRoot(std::uint32_t k)
+{
+    while (m_searchParent[k] != k)
+        k = m_searchParent[k] = m_searchParent[m_searchParent[k]];
+    return k;
+}
+
+void NodeGroups::JoinSearches(std::uint32_t k, std::uint32_t j)
+{
+    const std::uint32_t a = SearchRoot(k), b = SearchRoot(j);
+    if (a == b)
+        return;
+    m_searchParent[b] = a;
+    if (m_searchRunning[a] > 0 && m_searchRunning[b] > 0)
+        --m_running;
+    m_searchRunning[a] += m_searchRunning[b];
+}
+
+bool NodeGroups::StepSearch(std::uint32_t k, const Reached& reached)
+{
+    for (;;) {
+        Search& search = m_searches[k];
+        if (search.head == search.sets.size())
+            return false;
+        const std::vector<std::uint32_t>& reaching = search.sets[search.head].second->nodes;
+        if (search.at == reaching.size()) {
+            ++search.head;
+            search.at = 0;
+            continue;
+        }
+        const std::uint32_t node = reaching[search.at++];
+        if (m_nodeStamp[node] == m_stamp)
+            return true;
+        m_nodeStamp[node] = m_stamp;
+        search.nodes.push_back(node);
+        m_scratch.clear();
+        reached(node, m_scratch);
+        for (const std::uint32_t s : m_scratch) {
+            SetUse& use = m_sets.find(s)->second;
+            if (use.stamp == m_stamp) {
+                JoinSearches(k, use.node);
+            } else {
+                use.stamp = m_stamp;
+                use.node = k;
+                m_searches[k].sets.emplace_back(s, &use);
+            }
+        }
+        return true;
+    }
+}
+
+bool NodeGroups::Split(std::uint32_t id, const std::vector<std::uint32_t>& seeds, const Reached& reached)
+{
+    NextStamp();
+    m_searches.clear();
+    m_searchParent.clear();
+    m_searchRunning.clear();
+    m_running = 0;
+    for (const std::uint32_t s : seeds) {
+        const auto it = m_sets.find(s);
+        if (it == m_sets.end() || it->second.group != id || it->second.stamp == m_stamp)
+            continue;
+        const auto k = static_cast<std::uint32_t>(m_searches.size());
+        it->second.stamp = m_stamp;
+        it->second.node = k;
+        m_searches.emplace_back();
+        m_searches.back().sets.emplace_back(s, &it->second);
+        m_searchParent.push_back(k);
+        m_searchRunning.push_back(1);
+        ++m_running;
+    }
+    // Every part left holds a set a lost node reached, so one search is the whole group. Searches
+    // run in turn until all but one part have run out: the cost is that of the small parts (times
+    // the searches), past half the group a whole walk does better.
+    const std::size_t budget = m_groups[id].members.size() / 2 + 8;
+    std::size_t reachedNodes = 0;
+    std::vector<std::uint32_t> running(m_searches.size());
+    std::iota(running.begin(), running.end(), 0u);
+    while (m_running > 1) {
+        for (std::size_t r = 0; r < running.size() && m_running > 1;) {
+            const std::uint32_t k = running[r];
+            const std::size_t had = m_searches[k].nodes.size();
+            if (StepSearch(k, reached)) {
+                reachedNodes += m_searches[k].nodes.size() - had;
+                ++r;
+                continue;
+            }
+            if (--m_searchRunning[SearchRoot(k)] == 0)
+                --m_running;
+            running[r] = running.back();
+            running.pop_back();
+        }
+        if (reachedNodes > budget)
+            return false;
+    }
+    // The parts: those run out come away, the one still searched (the largest) keeps the id.
+    std::vector<std::uint32_t> roots;
+    std::uint32_t keeper = npos;
+    for (std::uint32_t k = 0; k < m_searches.size(); ++k) {
+        if (SearchRoot(k) != k)
+            continue;
+        roots.push_back(k);
+        if (m_searchRunning[k] > 0)
+            keeper = k;
+    }
+    std::vector<std::uint32_t> leaving;
+    for (const std::uint32_t root : roots) {
+        if (root == keeper)
+            continue;
+        const std::uint32_t part = NewGroup();
+        std::vector<std::uint32_t>& members = m_groups[part].members;
+        for (std::uint32_t k = 0; k < m_searches.size(); ++k) {
+            if (SearchRoot(k) != root)
+                continue;
+            members.insert(members.end(), m_searches[k].nodes.begin(), m_searches[k].nodes.end());
+            for (const auto& [s, use] : m_searches[k].sets)
+                use->group = part;
+        }
+        std::sort(members.begin(), members.end());
+        for (const std::uint32_t node : members) {
+            m_groupOf[node] = part;
+            m_renumbered.push_back(node);
+        }
+        leaving.insert(leaving.end(), members.begin(), members.end());
+        std::vector<std::uint32_t> partSets;
+        for (std::uint32_t k = 0; k < m_searches.size(); ++k)
+            if (SearchRoot(k) == root)
+                for (const auto& [s, use] : m_searches[k].sets)
+                    partSets.push_back(s);
+        FindHub(part, partSets);
+    }
+    std::sort(leaving.begin(), leaving.end());
+    std::vector<std::uint32_t>& members = m_groups[id].members;
+    if (leaving.size() <= 8) {
+        for (const std::uint32_t node : leaving)
+            members.erase(std::lower_bound(members.begin(), members.end(), node));
+    } else {
+        std::vector<std::uint32_t> kept;
+        kept.reserve(members.size() - leaving.size());
+        std::set_difference(members.begin(), members.end(), leaving.begin(), leaving.end(),
+                            std::back_inserter(kept));
+        members = std::move(kept);
+    }
+    for (const std::uint32_t node : leaving)
+        Touch(id, node);
+    // The hub lost, perhaps another: one every member reaches is reached by the first.
+    m_scratch.clear();
+    reached(m_groups[id].members.front(), m_scratch);
+    FindHub(id, m_scratch);
+    return true;
+}
+
+void NodeGroups::Regroup(std::uint32_t id, const Walk& walk)
+{
+    const std::vector<std::uint32_t> members = std::move(m_groups[id].members);
+    m_groups[id].members.clear();
+    // Members whose walks meet are joined. Each set is listed once, by the member whose walk
+    // reached it first: all that reach it are joined to that member, so the sets listed by a
+    // part's members are all the sets the part reaches, and its first member lists all it reaches.
     std::vector<std::uint32_t> parent(members.size());
     std::iota(parent.begin(), parent.end(), 0u);
     const auto find = [&](std::uint32_t k) {
@@ -238,30 +445,35 @@ void NodeGroups::Regroup(std::uint32_t id, const Reached& reached)
         return k;
     };
     std::vector<std::uint32_t> sets;
+    std::vector<std::uint32_t> met;
     std::vector<std::uint32_t> begin(members.size() + 1, 0);
+    walk.begin();
     for (std::uint32_t k = 0; k < members.size(); ++k) {
         begin[k] = static_cast<std::uint32_t>(sets.size());
-        reached(members[k], sets);
-        for (std::size_t j = begin[k]; j < sets.size(); ++j) {
-            SetUse& use = m_sets.find(sets[j])->second;
-            if (use.stamp == m_stamp) {
-                const std::uint32_t a = find(k), b = find(use.node);
-                if (a != b)
-                    parent[std::max(a, b)] = std::min(a, b);
-            } else {
-                use.stamp = m_stamp;
-                use.node = k;
-            }
+        met.clear();
+        walk.step(k, members[k], sets, met);
+        for (const std::uint32_t other : met) {
+            const std::uint32_t a = find(k), b = find(other);
+            if (a != b)
+                parent[std::max(a, b)] = std::min(a, b);
         }
     }
     begin[members.size()] = static_cast<std::uint32_t>(sets.size());
-    // The part of the first member keeps the id; each other part is a new group.
+    // The largest part keeps the id, so that the fewest sets and nodes are filed anew; each other
+    // part is a new group.
+    std::vector<std::uint32_t> size(members.size(), 0);
+    std::uint32_t largest = 0;
+    for (std::uint32_t k = 0; k < members.size(); ++k) {
+        const std::uint32_t root = find(k);
+        if (++size[root] > size[largest])
+            largest = root;
+    }
     std::vector<std::uint32_t> idOfRoot(members.size(), npos);
     std::vector<std::pair<std::uint32_t, std::uint32_t>> firsts; // per part, its id and first member
     for (std::uint32_t k = 0; k < members.size(); ++k) {
         const std::uint32_t root = find(k);
         if (idOfRoot[root] == npos) {
-            idOfRoot[root] = k == 0 ? id : NewGroup();
+            idOfRoot[root] = root == largest ? id : NewGroup();
             firsts.emplace_back(idOfRoot[root], k);
         }
         const std::uint32_t part = idOfRoot[root];
@@ -299,7 +511,8 @@ void NodeGroups::Absorb(std::uint32_t id, std::uint32_t other, const Reached& re
     } else {
         std::vector<std::uint32_t> merged;
         merged.reserve(members.size() + joining.size());
-        std::merge(members.begin(), members.end(), joining.begin(), joining.end(), std::back_inserter(merged));
+        std::merge(members.begin(), members.end(), joining.begin(), joining.end(),
+                   std::back_inserter(merged));
         members = std::move(merged);
     }
     Kill(other);

@@ -165,6 +165,29 @@ NodeGroups::Walk WalkOf(const SetsBoard& board, std::vector<std::uint32_t>& plac
                             }};
 }
 
+// What a board's nodes reach now and before its last change, and its walk, as the tests hand them
+// to the groups (it refers to itself: made in place).
+struct Reach
+{
+    explicit Reach(SetsBoard& reached)
+        : board(reached), startsBefore(reached.starts), walk(WalkOf(reached, placeOf))
+    {
+    }
+    Reach(const Reach&) = delete;
+    Reach& operator=(const Reach&) = delete;
+
+    SetsBoard& board;
+    std::vector<std::vector<std::uint32_t>> startsBefore;
+    std::vector<std::uint32_t> placeOf;
+    NodeGroups::Walk walk;
+    NodeGroups::Reached now = [this](std::uint32_t i, std::vector<std::uint32_t>& out) {
+        board.Reached(board.starts[i], out);
+    };
+    NodeGroups::Reached before = [this](std::uint32_t i, std::vector<std::uint32_t>& out) {
+        board.Reached(startsBefore[i], out);
+    };
+};
+
 struct GroupsCase
 {
     const char* name;
@@ -219,21 +242,13 @@ TEST_P(NodeGroupsTest, ChangesGroupAsTheWholeGroups)
         std::vector<int> numbers;
         int count = board.Whole(numbers);
         NodeGroups groups;
-        std::vector<std::vector<std::uint32_t>> startsBefore = board.starts;
-        const NodeGroups::Reached now = [&](std::uint32_t i, std::vector<std::uint32_t>& out) {
-            board.Reached(board.starts[i], out);
-        };
-        const NodeGroups::Reached before = [&](std::uint32_t i, std::vector<std::uint32_t>& out) {
-            board.Reached(startsBefore[i], out);
-        };
-        std::vector<std::uint32_t> placeOf;
-        const NodeGroups::Walk walk = WalkOf(board, placeOf);
-        ASSERT_TRUE(groups.Build(numbers, count, now, 1u << 30));
+        Reach reach(board);
+        ASSERT_TRUE(groups.Build(numbers, count, reach.now, 1u << 30));
         SeenGroups seen;
         seen.See(groups);
         for (int step = 0; step < 400; ++step) {
             SCOPED_TRACE(step);
-            startsBefore = board.starts;
+            reach.startsBefore = board.starts;
             std::vector<std::uint32_t> changed;
             for (int k = 1 + static_cast<int>(pick(3)); k > 0; --k) {
                 const std::uint32_t i = pick(c.nodes);
@@ -243,9 +258,9 @@ TEST_P(NodeGroupsTest, ChangesGroupAsTheWholeGroups)
             std::sort(changed.begin(), changed.end());
             changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
             if (byWalk)
-                groups.Change(changed, before, now, walk);
+                groups.Change(changed, reach.before, reach.now, reach.walk);
             else
-                groups.Change(changed, before, now);
+                groups.Change(changed, reach.before, reach.now);
             ExpectAsWhole(groups, board, changed, numbers, seen);
             if (HasFatalFailure())
                 return;
@@ -297,28 +312,20 @@ TEST_P(NodeGroupsCutTest, CutsAndJoinsAsTheWholeGroups)
         std::vector<int> numbers;
         ASSERT_EQ(board.Whole(numbers), 1);
         NodeGroups groups;
-        std::vector<std::vector<std::uint32_t>> startsBefore = board.starts;
-        const NodeGroups::Reached now = [&](std::uint32_t i, std::vector<std::uint32_t>& out) {
-            board.Reached(board.starts[i], out);
-        };
-        const NodeGroups::Reached before = [&](std::uint32_t i, std::vector<std::uint32_t>& out) {
-            board.Reached(startsBefore[i], out);
-        };
-        std::vector<std::uint32_t> placeOf;
-        const NodeGroups::Walk walk = WalkOf(board, placeOf);
-        ASSERT_TRUE(groups.Build(numbers, 1, now, 1u << 30));
+        Reach reach(board);
+        ASSERT_TRUE(groups.Build(numbers, 1, reach.now, 1u << 30));
         SeenGroups seen;
         seen.See(groups);
         const std::vector<std::vector<std::uint32_t>> whole = board.starts;
         for (const bool back : {false, true}) {
             SCOPED_TRACE(back ? "back" : "cut");
-            startsBefore = board.starts;
+            reach.startsBefore = board.starts;
             for (const std::uint32_t i : c.cut)
                 board.starts[i] = back ? whole[i] : std::vector<std::uint32_t>{};
             if (byWalk)
-                groups.Change(c.cut, before, now, walk);
+                groups.Change(c.cut, reach.before, reach.now, reach.walk);
             else
-                groups.Change(c.cut, before, now);
+                groups.Change(c.cut, reach.before, reach.now);
             ExpectAsWhole(groups, board, c.cut, numbers, seen);
             if (HasFatalFailure())
                 return;

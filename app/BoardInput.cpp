@@ -2,6 +2,7 @@
 
 #include "app/ViewPort.h"
 #include "document/DocumentState.h"
+#include "document/StepCheck.h"
 #include "document/board/Board.h"
 #include "document/commands/BoardSession.h"
 #include "document/cutter/CutterEdit.h"
@@ -257,6 +258,18 @@ bool BoardInput::HoldsTakenItems() const
 }
 
 void BoardInput::EndCommand()
+{
+    // A paste given up gives back the selection it replaced: the board is at rest only once that
+    // selection ends, not in between, while its items are neither on the board nor selected.
+    if (SelectionCommand() == ID_EDIT_PASTE) {
+        const StepCheck::Hold hold = m_session.Select().HoldStepEnd();
+        EndCommandUnheld();
+        return;
+    }
+    EndCommandUnheld();
+}
+
+void BoardInput::EndCommandUnheld()
 {
     m_pointer.DrawRubberRect(false);
     const int command = SelectionCommand();

@@ -130,6 +130,8 @@ public:
     void DropPaste() { m_edit.DropPaste(); }
 
 private:
+    // EndCommand's work, the step end held or not by EndCommand.
+    void EndCommandUnheld();
     // Release steps.
     void SelectByClick(int flags, const CDPoint& point);
     void MoveStates(int flags, const CDPoint& point);

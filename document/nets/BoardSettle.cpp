@@ -6,9 +6,12 @@
 #include "document/select/Selection.h"
 #include "document/undo/UndoStore.h"
 #include "model/sheet/CopperGroups.h"
+#include "model/sheet/NetLineList.h"
 #include "model/sheet/Sheet.h"
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 void BoardSettle::Run()
 {
@@ -19,6 +22,7 @@ void BoardSettle::Run()
     // The lines group what is new on their way: a second pass would find nothing.
     if (!FollowNets())
         GroupNewCopper();
+    NoteMerges();
     CloseIdGaps();
     SettlePlatedMarks();
 }
@@ -33,6 +37,16 @@ void BoardSettle::DropEmptyGroups()
     for (const std::uint8_t layer : m_board.GetLayerStack().wireLayers)
         if (CSheet* sheet = m_board.GetBoardSheet(layer))
             CopperGroups(*sheet).DropEmptyGroups();
+}
+
+void BoardSettle::NoteMerges()
+{
+    // An undo's merges give back what the state it reached held: none is the state's own.
+    const bool own = !m_undo.SettlingUndo();
+    for (const std::uint8_t layer : m_board.GetLayerStack().wireLayers)
+        if (CSheet* sheet = m_board.GetBoardSheet(layer))
+            if (std::vector<CNetLineList::Merge> merges = sheet->NetLines().TakeMerges(); own)
+                m_undo.NoteMerges(layer, std::move(merges));
 }
 
 void BoardSettle::CloseIdGaps()

@@ -27,6 +27,8 @@ private:
     // True when the lines were made again, the copper of every wiring layer grouped on the way.
     bool FollowNets();
     void GroupNewCopper();
+    // The groups the step merged are kept with its state for its undo (UndoStore::NoteMerges).
+    void NoteMerges();
     // Group ids are brought to those an open of the board gives (the gaps below the top of more
     // than ten closed, the groups the file cannot show after the rest); undo moves them back and
     // redo again, so that neither moves any itself.

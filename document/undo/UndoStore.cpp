@@ -408,6 +408,7 @@ int UndoStore::PopUndoStep(bool restore, bool viaParts)
             MoveIdsBack(CurrentGeneration());
         else
             m_idMoves.erase(CurrentGeneration());
+        m_merges.erase(CurrentGeneration());
         record = ReadRecord(m_undoHistory, m_undoHistory.size());
         lastType = static_cast<int>(record.type);
         m_undoHistory.resize(m_undoHistory.size() - kRecordWords);
@@ -471,6 +472,7 @@ void UndoStore::ReplayStep(bool redo)
     CDRect dirty;
     bool groupStarted = false;
     std::vector<ItemReturn> returned;
+    std::vector<std::uint64_t> undone;
     for (;;) {
         if (history.size() < kRecordWords)
             break;
@@ -492,8 +494,10 @@ void UndoStore::ReplayStep(bool redo)
         // The ids moved while the board was in the state this record made go back before its
         // items do: those carry the ids of before. A step of several records passes through
         // several such states.
-        if (!redo)
+        if (!redo) {
             MoveIdsBack(generation);
+            undone.push_back(generation);
+        }
 
         CSheet temp(SHEET_WORK);
         store.GetItemTail(record.counts.data(), temp);
@@ -580,14 +584,18 @@ void UndoStore::ReplayStep(bool redo)
     }
     for (ItemReturn& back : returned)
         back.LinkParts();
+    // What split as the items went gets the ids it had before the step merged it.
+    UndoMerges(undone);
     history.shrink_to_fit();
     inProgress = 0;
     m_title.SetTitle(std::string());
     // The cached list holds the board's parts as they were unless a part came back or went.
     m_board.DropPartListIfPartsMoved();
     m_settlingReplay = true;
+    m_settlingUndo = !redo;
     m_state.StepChecks().StepEnded();
     m_settlingReplay = false;
+    m_settlingUndo = false;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -609,6 +617,27 @@ void UndoStore::NoteIdMoves(int layer, const std::vector<CopperGroups::IdMove>& 
     if (moves.empty() || generation == 0 || generation == ~std::uint64_t{0})
         return;
     m_idMoves[generation].emplace_back(layer, moves);
+}
+
+void UndoStore::NoteMerges(int layer, std::vector<CNetLineList::Merge> merges)
+{
+    const std::uint64_t generation = CurrentGeneration();
+    if (merges.empty() || generation == 0 || generation == ~std::uint64_t{0})
+        return;
+    m_merges[generation].emplace_back(layer, std::move(merges));
+}
+
+void UndoStore::UndoMerges(const std::vector<std::uint64_t>& generations)
+{
+    for (const std::uint64_t generation : generations) {
+        const auto found = m_merges.find(generation);
+        if (found == m_merges.end())
+            continue;
+        for (auto layer = found->second.rbegin(); layer != found->second.rend(); ++layer)
+            if (CSheet* sheet = m_board.GetBoardSheet(layer->first))
+                CopperGroups(*sheet).UndoMerges(layer->second);
+        m_merges.erase(found);
+    }
 }
 
 void UndoStore::MoveIdsBack(std::uint64_t generation)

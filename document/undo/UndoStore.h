@@ -8,6 +8,7 @@
 #include "document/host/HostLink.h"
 #include "document/undo/UndoKind.h"
 #include "model/sheet/CopperGroups.h"
+#include "model/sheet/NetLineList.h"
 #include "model/sheet/Sheet.h"
 
 #include <array>
@@ -99,6 +100,12 @@ public:
     // Whether the step ending is an undo or a redo: the ids it gave back are those of the state
     // it reached, moves and all, and none is moved again.
     bool SettlingReplay() const { return m_settlingReplay; }
+    // Whether the step ending is an undo: the groups it merged (giving back copper a split had
+    // parted) are not the state's own merges, which an undo of it would part.
+    bool SettlingUndo() const { return m_settlingReplay && m_settlingUndo; }
+    // The groups the step ending merged on a layer's sheet (CNetLineList::NoteMerge), kept with
+    // the state: its undo, once the items are back, gives the pieces that split again their ids.
+    void NoteMerges(int layer, std::vector<CNetLineList::Merge> merges);
 
 private:
     void StoreItem(bool redo, CItemBase* item, int layer, int group, UndoKind type);
@@ -108,6 +115,9 @@ private:
     void MoveIdsBack(std::uint64_t generation);
     // The moves of a state a redo gives back, made again.
     void MoveIdsOn(std::uint64_t generation);
+    // The merges NoteMerges kept for the states undone, latest first, parted again; forgotten (a
+    // redo merges again).
+    void UndoMerges(const std::vector<std::uint64_t>& generations);
     // Frees the board's item that each of the items stands for (and that item): of the equal ones,
     // the one at the item's place when byPlace, else the last in list order. Copies of the
     // board's items go to `found` when given.
@@ -134,10 +144,12 @@ private:
     unsigned m_nRedoGroup = 0;
     bool m_bReplaying = false;
     bool m_settlingReplay = false;
+    bool m_settlingUndo = false;
     // Per board state, the layers and the moves its step's end made there, in order.
     using IdMoves = std::map<std::uint64_t, std::vector<std::pair<int, std::vector<CopperGroups::IdMove>>>>;
     IdMoves m_idMoves;
     // Those of the states undone, while a redo may give them back.
     IdMoves m_idMovesUndone;
+    std::map<std::uint64_t, std::vector<std::pair<int, std::vector<CNetLineList::Merge>>>> m_merges;
     std::uint64_t m_replayGeneration = 0; // the generation the redo record being closed gives back
 };

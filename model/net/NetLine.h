@@ -73,6 +73,16 @@ public:
             const_cast<CNetLine*>(this)->CalcBoundingRect();
         return m_rcBound;
     }
+    // Whether GetBoundingRect is what a walk of the members gives (it may stay wider once members
+    // left).
+    bool HasExactBounds() const { return m_boundsExact && !m_boundsStale; }
+    // The bounds a walk of the members gives.
+    const CDRect& GetExactBoundingRect()
+    {
+        if (!m_boundsExact || m_boundsStale)
+            CalcBoundingRect();
+        return m_rcBound;
+    }
     // 1 when the ids are equal.
     int operator==(const CNetLine& other) const { return m_nID == other.m_nID; }
 

@@ -369,6 +369,33 @@ bool TouchesByPlaces(CSheet& sheet, CNetLine& large, CNetLine& pieces)
     return touches;
 }
 
+// Whether the drilled item (a via seen by its land on the group's layer) touches a member of the
+// group other than itself, as the sheets' places find them near it.
+bool MeetsOtherMembers(CSheet& sheet, CNetLine& group, CItemBase& item)
+{
+    const auto seenOf = [&group](CItemBase* member, CLand& land) -> CItemBase* {
+        if (member->GetKind() != KIND_VIA)
+            return member;
+        land = NetMemberIndex::ViaLand(member, group.GetAttr(), group.GetWLayer());
+        return &land;
+    };
+    CLand itemLand;
+    CItemBase* seen = seenOf(&item, itemLand);
+    const CDRect rect = seen->GetBoundingRect();
+    GroupPieces places(sheet, ViaPartSheet(sheet), HoleSheets(sheet), group);
+    std::vector<CItemBase*> near;
+    places.MembersNear(rect, near);
+    for (CItemBase* member : near) {
+        if (member == &item)
+            continue;
+        CLand land;
+        CItemBase* memberSeen = seenOf(member, land);
+        if (memberSeen->GetBoundingRect().Meets(rect) && CNetLine::MemberTouches(member, memberSeen, seen))
+            return true;
+    }
+    return false;
+}
+
 // The placed parts near a rectangle, by their net rectangles.
 class PartIndex
 {
@@ -791,12 +818,27 @@ CItemBase* CopperGroups::PutBack(const CItemBase& item)
     auto joinLayers = [this](auto& drilled, const auto& original) {
         for (CSheet* sheet : WiringSheets()) {
             const int w = sheet->GetWLayer();
-            const std::uint32_t id = original.GetLayerID(w);
-            drilled.SetLayerID(id, w);
-            const CNetLine* was = id != 0 ? CopperGroups(*sheet).GroupOf(id) : nullptr;
+            std::uint32_t id = original.GetLayerID(w);
+            CNetLine* was = id != 0 ? CopperGroups(*sheet).GroupOf(id) : nullptr;
             const bool first = !was || was->IsEmpty();
+            // The group of its id holds it again only where it still meets that group's copper:
+            // what joined them may be away yet (still selected, or gone since). Else it comes
+            // back as new copper, grouped with what it touches at the step's end.
+            if (!first && !sheet->IsNega() && !MeetsOtherMembers(*sheet, *was, drilled))
+                id = 0;
+            drilled.SetLayerID(id, w);
             if (id != 0 && !CopperGroups(*sheet).JoinById(&drilled, id))
                 drilled.SetLayerID(0, w);
+            // The copper it touches came back before it, and may since have been parted from its
+            // group (taken up before it, a group split while it was away): they join again, under
+            // the older id, which is the one the board had before the split.
+            else if (id != 0) {
+                CopperGroups groups(*sheet);
+                if (CNetLine* lowest = groups.LowestTouching(&drilled); lowest && lowest->GetID() < id)
+                    if (CItemBase* met = lowest->CheckShortItem(&drilled))
+                        groups.JoinTouching(met);
+                groups.JoinTouching(&drilled);
+            }
             if constexpr (std::is_same_v<std::remove_cvref_t<decltype(drilled)>, CVia>) {
                 CopperGroups(*sheet).TakeInHoles(&drilled);
                 // The vias come back after every layer's copper and holes: a group the via is the
@@ -1297,6 +1339,7 @@ void CopperGroups::JoinTouching(CItemBase* item)
         if (group->GetID() == m_sheet.NetIDCounter())
             m_sheet.NetIDCounter() -= 256;
         areas.push_back(group->GetBoundingRect());
+        NoteMerge(*group, *target);
         *target += *group;
         group->DeleteContents();
         m_sheet.NetLines().RemoveAt(pos);
@@ -1408,11 +1451,31 @@ std::vector<CopperGroups::IdMove> CopperGroups::CloseIdGaps()
                 top = std::max(top, group->GetID());
     }
 
-    // The unshown groups in the order of their first vias, each with the id an open gives it.
+    // The open's fill meets the vias without an id here (those not wired on the layer, whose ids
+    // the file does not keep) in the via sheet's order, and each piece it makes takes the next id
+    // after the top: an unshown group's piece keeps it, a via that touches a shown group's copper
+    // joins that group and leaves its id unused. So each unshown group's place among those pieces
+    // gives its id; one the walk does not meet (its vias are parts') follows, in via order.
+    std::unordered_map<const CNetLine*, std::uint32_t> slotOf;
+    std::uint32_t slots = 0;
+    if (hidden != 0)
+        if (CSheet* viaPart = ViaPartSheet(m_sheet))
+            ForEach<CVia>(*viaPart, KIND_VIA, [&](CVia* via) {
+                if (via->CheckWire(wLayer))
+                    return;
+                const std::uint32_t id = via->GetLayerID(wLayer);
+                CNetLine* group = id != 0 ? GroupOf(id) : nullptr;
+                if (!group || !unshown.contains(group))
+                    ++slots;
+                else if (slotOf.emplace(group, slots + 1).second)
+                    ++slots;
+            });
     std::vector<std::pair<std::uint32_t, CNetLine*>> byVia;
     byVia.reserve(hidden);
     for (const CNetLine* held : unshown) {
         CNetLine* group = const_cast<CNetLine*>(held);
+        if (slotOf.contains(group))
+            continue;
         std::uint32_t first = UINT32_MAX;
         for (auto pos = group->GetFirstViaPos(); pos;)
             first = std::min(first, group->GetNextVia(pos)->GetPlace());
@@ -1421,27 +1484,34 @@ std::vector<CopperGroups::IdMove> CopperGroups::CloseIdGaps()
     std::sort(byVia.begin(), byVia.end(), [](const auto& a, const auto& b) {
         return a.first != b.first ? a.first < b.first : a.second->GetID() < b.second->GetID();
     });
+    std::vector<std::pair<CNetLine*, std::uint32_t>> targets;
+    targets.reserve(hidden);
+    for (const auto& [group, slot] : slotOf)
+        targets.emplace_back(const_cast<CNetLine*>(group), top + slot * 256u);
+    std::sort(targets.begin(), targets.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    for (const auto& [first, group] : byVia)
+        targets.emplace_back(group, top + (++slots) * 256u);
     auto move = [&](CNetLine* group, std::uint32_t to) {
         moves.push_back({group->GetID(), to});
         group->SetID(to);
     };
     // Those not at their ids step aside past every id first, so that no two groups share one on
     // the way (and undo, taking the moves back in turn, finds each by its id).
-    std::uint32_t aside = std::max(counter, top + static_cast<std::uint32_t>(hidden) * 256u);
+    const std::uint32_t last = targets.empty() ? top : targets.back().second;
+    std::uint32_t aside = std::max({counter, last, top + slots * 256u});
     std::vector<std::pair<CNetLine*, std::uint32_t>> toPlace;
-    for (std::size_t k = 0; k < byVia.size(); ++k) {
-        const std::uint32_t target = top + static_cast<std::uint32_t>(k + 1) * 256u;
-        if (byVia[k].second->GetID() != target) {
+    for (const auto& [group, target] : targets) {
+        if (group->GetID() != target) {
             aside += 256u;
-            move(byVia[k].second, aside);
-            toPlace.emplace_back(byVia[k].second, target);
+            move(group, aside);
+            toPlace.emplace_back(group, target);
         }
     }
     for (std::size_t k = 0; k < high.size() && k < free.size(); ++k)
         move(high[k], free[k]);
     for (const auto& [group, target] : toPlace)
         move(group, target);
-    counter = top + static_cast<std::uint32_t>(hidden) * 256u;
+    counter = last;
     // A group left above the top (no free id found for it) keeps the counter past it.
     for (std::size_t k = free.size(); k < high.size(); ++k)
         counter = std::max(counter, high[k]->GetID());
@@ -1450,12 +1520,69 @@ std::vector<CopperGroups::IdMove> CopperGroups::CloseIdGaps()
 
 void CopperGroups::ReopenIdGaps(const std::vector<IdMove>& moves)
 {
+    // The ids a group stood aside at on its way were never the board's: they raise no counter.
+    std::unordered_set<std::uint32_t> aside;
+    for (const IdMove& move : moves)
+        aside.insert(move.to);
     std::uint32_t& counter = m_sheet.NetIDCounter();
     for (auto move = moves.rbegin(); move != moves.rend(); ++move)
         if (CNetLine* group = GroupOf(move->to)) {
             group->SetID(move->from);
-            counter = std::max(counter, move->from);
+            if (!aside.contains(move->from))
+                counter = std::max(counter, move->from);
         }
+}
+
+void CopperGroups::NoteMerge(CNetLine& taken, CNetLine& into)
+{
+    // The group taken in is walked for its bounds by the merge anyway; the one it joins only
+    // where that costs nothing (it may span the board): else it is not found by its rectangle.
+    const CDRect intoRect = into.HasExactBounds() ? into.GetBoundingRect() : CDRect();
+    m_sheet.NetLines().NoteMerge({taken.GetID(), into.GetID(), taken.GetExactBoundingRect(), intoRect});
+}
+
+void CopperGroups::UndoMerges(const std::vector<CNetLineList::Merge>& merges)
+{
+    // The non-empty group whose members' rectangle is exactly this one, or null. A group whose
+    // kept rectangle is wider is walked only where it holds this one.
+    auto withRect = [this](const CDRect& rect) -> CNetLine* {
+        if (rect.IsRectNull())
+            return nullptr;
+        std::vector<CNetLine*> near;
+        m_sheet.NetLines().Near(rect, near);
+        for (CNetLine* group : near) {
+            if (group->IsEmpty())
+                continue;
+            const CDRect& kept = group->GetBoundingRect();
+            if (kept == rect || (!group->HasExactBounds() && kept.left <= rect.left && kept.top <= rect.top &&
+                                 kept.right >= rect.right && kept.bottom >= rect.bottom &&
+                                 group->GetExactBoundingRect() == rect))
+                return group;
+        }
+        return nullptr;
+    };
+    std::uint32_t& counter = m_sheet.NetIDCounter();
+    for (auto merge = merges.rbegin(); merge != merges.rend(); ++merge) {
+        CNetLine* taken = withRect(merge->fromRect);
+        if (!taken || taken->GetID() == merge->from)
+            continue;
+        // The piece that took the id in the split (a counter given back hands it out again).
+        CNetLine* holder = GroupOf(merge->from);
+        if (taken->GetID() == merge->into) {
+            // The split left the id with this piece and gave the rest a new one: they trade.
+            CNetLine* kept = withRect(merge->intoRect);
+            if (!kept || kept == taken || (holder && holder != kept))
+                continue;
+            taken->SetID(merge->from);
+            kept->SetID(merge->into);
+        } else {
+            const std::uint32_t was = taken->GetID();
+            taken->SetID(merge->from);
+            if (holder)
+                holder->SetID(was);
+        }
+        counter = std::max(counter, merge->from);
+    }
 }
 
 void CopperGroups::RedoIdMoves(const std::vector<IdMove>& moves)
@@ -1816,6 +1943,7 @@ void CopperGroups::MakeRubberGroup()
                         taken.push_back(member);
                         return true;
                     });
+                    NoteMerge(*touching[i], *result);
                     *result += *touching[i];
                 }
                 group->VisitMembers([&](CItemBase* member, CItemBase*) {

@@ -107,6 +107,13 @@ public:
     void ReopenIdGaps(const std::vector<IdMove>& moves);
     // Makes moves CloseIdGaps made, undone since, again, the first move first.
     void RedoIdMoves(const std::vector<IdMove>& moves);
+    // After an undo parted groups that merged in the step undone (as CNetLineList::NoteMerge
+    // noted them, the last first): the piece that holds what the group taken in held (found by
+    // its rectangle) gets that group's id back, and the piece that holds the other group's copper
+    // the other id, where the split gave them new ones.
+    void UndoMerges(const std::vector<CNetLineList::Merge>& merges);
+    // Notes on the list that `taken` is about to be taken into `into`.
+    void NoteMerge(CNetLine& taken, CNetLine& into);
 
 private:
     // Leave, the group split by the search from the item's neighbours or filled again whole.

@@ -101,6 +101,7 @@ public:
     {
         m_freed.clear();
         m_unshown.clear();
+        m_merges.clear();
         m_lookup.Drop();
         m_at.clear();
         while (!m_groups.empty()) {
@@ -117,6 +118,24 @@ public:
     // The groups the board file does not show on the layer (their copper only vias not wired
     // there, whose ids the file keeps only where they are wired), as CopperGroups last found them.
     std::unordered_set<const CNetLine*>& Unshown() { return m_unshown; }
+
+    // A group taken into another (its copper met the other's): the ids and the two groups'
+    // rectangles just before, kept until taken at the step's end, so that an undo that parts the
+    // two again can give each piece back the id it had. A split gives pieces new ids.
+    struct Merge
+    {
+        std::uint32_t from;
+        std::uint32_t into;
+        CDRect fromRect;
+        CDRect intoRect;
+    };
+    void NoteMerge(const Merge& merge)
+    {
+        if (m_merges.size() < kMergesKept)
+            m_merges.push_back(merge);
+    }
+    // The merges noted since they were last taken, oldest first.
+    std::vector<Merge> TakeMerges() { return std::exchange(m_merges, {}); }
     // The first group of the id in list order, or null: what a walk of the list from its head
     // finds, without the walk.
     POSITION FirstOf(std::uint32_t id)
@@ -151,6 +170,8 @@ private:
     static constexpr std::size_t kFreedKept = 256;
     std::vector<std::uint32_t> m_freed;
     std::unordered_set<const CNetLine*> m_unshown;
+    static constexpr std::size_t kMergesKept = 4096;
+    std::vector<Merge> m_merges;
 
     // The group's id, where the group class is known.
     static std::uint32_t GroupId(const CNetLine* group);

@@ -345,26 +345,34 @@ TEST_F(SheetNetTest, GroupsTheFileCannotShowFollowTheOthersInTheOrderOfTheirVias
         int lines;
         int deleted;          // a line's group taken out (1-based), or 0
         bool swapVias;        // the two vias' groups exchange ids first, as in-place renames would
+        // A via not wired here on the first line, before the others: the file keeps no id of it
+        // here either, so an open's fill numbers it with them, and it joins the line's group.
+        bool viaOnCopper;
         std::uint32_t viaIds[2];
         std::uint32_t counter;
     };
     const Row rows[] = {
         // Twelve shown after the delete: the via groups go past them, the top line into the gap.
-        {13, 2, false, {id(13), id(14)}, id(14)},
+        {13, 2, false, false, {id(13), id(14)}, id(14)},
         // Ten shown: their ids stay, the vias come right after the highest.
-        {11, 5, false, {id(12), id(13)}, id(13)},
-        {11, 11, false, {id(11), id(12)}, id(12)},
+        {11, 5, false, false, {id(12), id(13)}, id(13)},
+        {11, 11, false, false, {id(11), id(12)}, id(12)},
         // Out of via order: put back in it.
-        {12, 0, true, {id(13), id(14)}, id(14)},
+        {12, 0, true, false, {id(13), id(14)}, id(14)},
+        // The id the via on copper took in the open is not used again.
+        {13, 2, false, true, {id(14), id(15)}, id(15)},
+        {11, 5, false, true, {id(13), id(14)}, id(14)},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(::testing::Message() << row.lines << " lines, line " << row.deleted << " deleted");
+        SCOPED_TRACE(::testing::Message() << row.lines << " lines, line " << row.deleted << " deleted"
+                                          << (row.viaOnCopper ? ", a via on copper" : ""));
         CSheet sheet(1, 0x3, 0, &doc);
         sheet.SetSheetType(SHEET_BOARD);
         doc.boardSheets[0] = &sheet;
         std::vector<CLine*> lines;
         for (int i = 0; i < row.lines; ++i)
             lines.push_back(sheet.NewLine({i * 10.0, 0}, {i * 10.0 + 1, 0}, T_LINE, 0));
+        CVia* onCopper = row.viaOnCopper ? viaPart.NewVia({0.5, 0}, kViaNo, 0x2) : nullptr;
         // Wired on the last layer only, touching nothing here.
         CVia* first = viaPart.NewVia({0, 40}, kViaNo, 0x2);
         CVia* second = viaPart.NewVia({20, 40}, kViaNo, 0x2);
@@ -416,6 +424,57 @@ TEST_F(SheetNetTest, GroupsTheFileCannotShowFollowTheOthersInTheOrderOfTheirVias
         EXPECT_EQ(second->GetLayerID(1), viasBefore[1]);
         ASSERT_EQ(viaPart.DeleteVia(CVia(*first)), 1);
         ASSERT_EQ(viaPart.DeleteVia(CVia(*second)), 1);
+        if (onCopper) {
+            EXPECT_EQ(onCopper->GetLayerID(1), lines[0]->GetID());
+            ASSERT_EQ(viaPart.DeleteVia(CVia(*onCopper)), 1);
+        }
+        doc.boardSheets[0] = &top;
+    }
+}
+
+// New copper that meets several groups takes them into one, and taking it away again splits them,
+// the pieces taking new ids: the merges noted on the way give each piece back the id it had, as
+// an undo of the step must leave the board as it was before.
+TEST_F(SheetNetTest, GroupsAMergeTookInGetTheirIdsBackWhenTheCopperGoes)
+{
+    struct Row
+    {
+        const char* what;
+        double from, to; // the new line along the row of short lines at 0, 10, 20, 30
+    };
+    const Row rows[] = {
+        {"two groups below the top", 10.5, 20.5},
+        {"the top one and the one below it", 20.5, 30.5},
+        {"three groups", 0.5, 20.5},
+        {"every group", 0.5, 30.5},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        CSheet sheet(1, 0x3, 0, &doc);
+        sheet.SetSheetType(SHEET_BOARD);
+        doc.boardSheets[0] = &sheet;
+        std::vector<CLine*> lines;
+        for (int i = 0; i < 4; ++i)
+            lines.push_back(sheet.NewLine({i * 10.0, 0}, {i * 10.0 + 1, 0}, T_LINE, 0));
+        Connect(sheet);
+        (void)sheet.NetLines().TakeMerges();
+        std::vector<std::uint32_t> before;
+        for (CLine* line : lines)
+            before.push_back(line->GetID());
+
+        CLine* added = sheet.NewLine({row.from, 0}, {row.to, 0}, T_LINE, 0);
+        CopperGroups(sheet).MakeRubberGroup();
+        const std::vector<CNetLineList::Merge> merges = sheet.NetLines().TakeMerges();
+        ASSERT_FALSE(merges.empty());
+        ASSERT_EQ(sheet.DeleteLine(CLine(*added)), 1);
+        CopperGroups(sheet).UndoMerges(merges);
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            EXPECT_EQ(lines[i]->GetID(), before[i]) << "line " << i;
+        // No two pieces share an id.
+        std::vector<std::uint32_t> ids = GroupIds(sheet);
+        std::erase_if(ids, [&](std::uint32_t id) { return Find(sheet, static_cast<int>(id))->IsEmpty(); });
+        std::sort(ids.begin(), ids.end());
+        EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end());
         doc.boardSheets[0] = &top;
     }
 }

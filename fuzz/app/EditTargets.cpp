@@ -48,8 +48,8 @@ struct OpenFault
     bool (*only)(const EditStep& step) = nullptr;
 };
 
-// None gated now: CI's runs open the boards without their nets (fuzz/app/EditBoards.cpp), where
-// nothing is open; the faults found with them (VELTA_EDIT_NETS=1) are kept under
+// None gated now. CI's runs read the boards' net list (VELTA_EDIT_NETS=1, fuzz/app/EditBoards.cpp);
+// the inputs of faults found there and not mended yet are kept under
 // fuzz/open-findings/edit-sequence/.
 constexpr std::array<OpenFault, 0> kOpenFaults{};
 

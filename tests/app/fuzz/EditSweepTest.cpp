@@ -1,5 +1,5 @@
 // The fixed-count run of the edit-sequence target that every CI run makes: sequences generated from
-// a fixed random seed on every seed board, with and without its net list, each run with every
+// a fixed random seed on every seed board, opened with and without its net list read, each run with every
 // check (and the document's own step check) as the fuzz target runs it; the steps of the kinds of
 // fault still open are left out as there (fuzz/app/EditTargets.cpp). The cells of (command, layer
 // kind, item kind) the sequences exercised are printed at the end, with the rate the run made.
@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -37,6 +38,9 @@ std::string Hex(const fuzz::Bytes& bytes)
 
 TEST(EditSweepTest, GeneratedSequencesLeaveTheBoardsAFreshOpenMakes)
 {
+    // The seed boards are saved with the ids and links their net list gives, as a user's are,
+    // and each sequence opens its board with the list read or (as its first byte says) without.
+    ::setenv("VELTA_EDIT_NETS", "1", 1);
     std::vector<std::string> stepChecks;
     platform::CheckFailure::SetHandler(
         [&stepChecks](const std::string& text) { stepChecks.push_back(text); });

@@ -1,6 +1,8 @@
-// The end of a step brings the copper groups and the terminal links up to date, with or without a
-// net list: a part moved onto a routed track is linked to it, and the groups that lost their last
-// copper go. The oracle is the saved board opened afresh and rebuilt from scratch.
+// The end of a step brings the copper groups, the terminal links and the rubber lines up to date,
+// with or without a net list: a part moved onto a routed track is linked to it, the groups that lost
+// their last copper go, and a net cut on one layer shows its rubber line between the terminals it
+// reaches through vias on another. The oracle is the saved board opened afresh and rebuilt from
+// scratch.
 
 #include "document/SheetSet.h"
 #include "document/VELTADoc.h"
@@ -54,12 +56,13 @@ std::string GroupText(CNetLine& group)
     return text + "}";
 }
 
-// What the derived state says, by where the copper lies: each wiring layer's groups, and each
-// terminal's links.
+// What the derived state says, by where the copper lies: each wiring layer's groups, each
+// terminal's links, and the nets' rubber lines.
 struct Derived
 {
     std::multiset<std::string> groups;
     std::map<std::string, std::set<std::string>> links; // "U1/2" -> its groups
+    std::string rubber;                                 // one net a line
 
     bool operator==(const Derived&) const = default;
 };
@@ -82,6 +85,7 @@ Derived DerivedOf(CVELTADoc& d)
                 links.insert(GroupText(*ter->GetNextNetLine(l)));
         }
     }
+    derived.rubber = BoardConsistency::RubberLineText(d.GetBoard());
     return derived;
 }
 
@@ -96,6 +100,7 @@ void PrintTo(const Derived& derived, std::ostream* out)
         for (const std::string& link : links)
             *out << link;
     }
+    *out << "\nrubber lines:\n" << derived.rubber;
 }
 
 struct SettleRow
@@ -150,6 +155,30 @@ void DeleteNetB(CVELTADoc& d)
     d.Select().EndEdit();
 }
 
+// A track of net A taken up and put down apart from every copper, in one step: its group falls in
+// two as it leaves, and it comes back as copper of its own.
+void MoveNetATrackAway(CVELTADoc& d)
+{
+    CItemBase* picked =
+        d.Select().SelectItem(LineFrom(*d.GetBoard().GetBoardSheet(kTop), CDPoint(10, 3)), kTop);
+    ASSERT_NE(picked, nullptr);
+    d.Undo().StoreUndo(SheetSet::Replaced, UndoKind::Replaced);
+    static_cast<CLine*>(picked)->Offset(CDPoint(0, 60));
+    d.Undo().StoreUndo(SheetSet::Selection, UndoKind::Replacement);
+    d.Select().EndEdit();
+}
+
+// Net B's track on the solder side deleted: the groups it leaves there hold no terminal, only the
+// vias up to the component side's tracks that do.
+void DeleteNetBSolderTrack(CVELTADoc& d)
+{
+    ASSERT_NE(d.Select().SelectItem(LineFrom(*d.GetBoard().GetBoardSheet(kBottom), CDPoint(15, 50)), kBottom),
+              nullptr);
+    d.Undo().StoreUndo(SheetSet::Replaced, UndoKind::Replaced);
+    d.Select().ClearSheets(SheetSet::Selection, true);
+    d.Select().EndEdit();
+}
+
 class BoardSettleTest : public RoutedBoardFixture, public testing::WithParamInterface<SettleRow>
 {
 };
@@ -196,12 +225,29 @@ void NoEmptyGroup(const Derived& derived)
         EXPECT_EQ(group.find("{}"), std::string::npos) << group;
 }
 
+// Net A's pins on the component side are in two groups, and the track taken away in a third.
+void NetACut(const Derived& derived)
+{
+    EXPECT_NE(*derived.links.at("U1/1").begin(), *derived.links.at("U2/1").begin());
+    EXPECT_EQ(derived.groups.count("w1{(25.000,63.000)}"), 1u);
+}
+
+// Net B's one rubber line joins U1's pin 2 and U2's.
+void NetBRubberLine(const Derived& derived)
+{
+    EXPECT_NE(derived.rubber.find("B: (15,10)-(45,10)\n"), std::string::npos) << derived.rubber;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Rows, BoardSettleTest,
     testing::Values(SettleRow{"APartMovedOntoATrackWithoutNets", false, MoveU3OntoTrack, U3OnNetA},
                     SettleRow{"APartMovedOntoATrackWithNets", true, MoveU3OntoTrack, U3OnNetA},
                     SettleRow{"ANetDeletedWithoutNets", false, DeleteNetB, NoEmptyGroup},
-                    SettleRow{"ANetDeletedWithNets", true, DeleteNetB, NoEmptyGroup}),
+                    SettleRow{"ANetDeletedWithNets", true, DeleteNetB, NoEmptyGroup},
+                    SettleRow{"ATrackMovedOffItsNetWithoutNets", false, MoveNetATrackAway, NetACut},
+                    SettleRow{"ATrackMovedOffItsNetWithNets", true, MoveNetATrackAway, NetACut},
+                    SettleRow{"ASolderSideTrackDeletedWithNets", true, DeleteNetBSolderTrack,
+                              NetBRubberLine}),
     [](const testing::TestParamInfo<SettleRow>& info) { return std::string(info.param.name); });
 
 } // namespace settle_test

@@ -700,6 +700,40 @@ INSTANTIATE_TEST_SUITE_P(SheetNetTest, SheetNetLeaveTest,
                                            LeaveCase{"UnderTheThirdPadLargePieceBefore", 25}),
                          [](const ::testing::TestParamInfo<LeaveCase>& info) { return info.param.name; });
 
+// A track ends on a hole, and a second track, clear of the first, starts on the hole's far side:
+// the hole alone joins them. The first track leaving splits the group, and the piece it reached only
+// through the hole (the hole first, then the second track) goes on as a group of its own, as a
+// rebuild groups it.
+TEST_F(SheetNetTest, APieceReachedOnlyThroughAHoleKeepsItsCopperGrouped)
+{
+    CSheet holes{0, 0x10000, 2, &doc};
+    holes.SetSheetType(SHEET_BOARD);
+    doc.boardSheets[2] = &holes;
+    doc.currentLayer = 2;
+    CLine* kept = top.NewLine({0, 0}, {10, 0}, T_LINE, 0);
+    const CLine taken(*top.NewLine({10, 0}, {20, 0}, T_LINE, 0));
+    CHole* hole = holes.NewHole({20, 0}, 1.0, true, 0, 0, 0);
+    CLine* beyond = top.NewLine({20.5, 0}, {30, 0}, T_LINE, 0);
+    Connect(top);
+    ASSERT_EQ(top.GetNetLineCount(), 1);
+    ASSERT_NE(hole->GetLayerID(W), 0u);
+
+    ASSERT_EQ(top.DeleteLine(CLine(taken)), 1);
+    for (CLine* line : {kept, beyond}) {
+        ASSERT_NE(line->GetID(), 0u) << line->GetStartPoint().x;
+        CNetLine* group = Find(top, static_cast<int>(line->GetID()));
+        ASSERT_NE(group, nullptr) << line->GetStartPoint().x;
+        EXPECT_TRUE(group->HasItem(line)) << line->GetStartPoint().x;
+    }
+    EXPECT_NE(kept->GetID(), beyond->GetID());
+    EXPECT_EQ(hole->GetLayerID(W), beyond->GetID());
+    EXPECT_EQ(top.GetNetLineCount(), 2);
+    // The hole sheet goes before the fixture's: no group may hold its hole then.
+    top.DeleteContents();
+    doc.boardSheets[2] = nullptr;
+    doc.currentLayer = 5;
+}
+
 TEST_F(SheetNetTest, DeletingALineOfASelectionSheetLeavesTheGroups)
 {
     CSheet selection(1, 0x1, 0, &doc);

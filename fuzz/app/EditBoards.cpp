@@ -37,11 +37,11 @@ constexpr int kEditBottom = 1; // and solder side
 
 // The nets of the seed boards' parts: the small board's R1 and R2, the rich board's U1, U2, R100
 // and IC10, the drilled board's J1, R3 to R6, and the four-layer board's U5, U6 and Q1. The host
-// reads the plain dialect: with VELTA_EDIT_NETS=1 (as CI's runs set it) the list is written so,
-// and the boards are saved with the ids, groups and links it gave and opened with it read (or,
-// as an input's first byte says, without it). Otherwise the list is written in the marked
-// dialect, which the host does not read: the boards have no nets at all, as the inputs kept under
-// tests/data/fuzz/edit-sequence/ were found.
+// reads the plain dialect: with VELTA_EDIT_NETS=1 (as CI's fixed-count run sets it) the list is
+// written so, and the boards are saved with the ids, groups and links it gave and opened with it
+// read (or, as an input's first byte says, without it). Otherwise the list is written in the
+// marked dialect, which the host does not read: the boards have no nets at all, as the inputs
+// kept under tests/data/fuzz/edit-sequence/ were found.
 constexpr char kEditNetList[] =
     "*PADS-PCB\n*Net\n*Sig A R1.2 R2.1 U1.2 U2.1\n*Sig B R1.1 R2.2 U1.1 U2.2 R100.1\n"
     "*Sig C R100.2 IC10.1 IC10.2\n*Sig D J1.1 R3.1\n*Sig E J1.3 R3.2 R4.1 R6.1\n"

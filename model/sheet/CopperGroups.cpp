@@ -1218,6 +1218,9 @@ void CopperGroups::JoinAdded(CItemBase* item)
     CNetLine* lowest = LowestTouching(item);
     if (!lowest)
         return;
+    // As a new piece joining the group (NoteMerge): an undo that takes the item away again gives
+    // what is left of the group its id back.
+    NoteMerge(nullptr, *lowest);
     item->SetID(lowest->GetID());
     if (!JoinById(item, lowest->GetID())) {
         item->SetID(0);
@@ -1339,7 +1342,7 @@ void CopperGroups::JoinTouching(CItemBase* item)
         if (group->GetID() == m_sheet.NetIDCounter())
             m_sheet.NetIDCounter() -= 256;
         areas.push_back(group->GetBoundingRect());
-        NoteMerge(*group, *target);
+        NoteMerge(group, *target);
         *target += *group;
         group->DeleteContents();
         m_sheet.NetLines().RemoveAt(pos);
@@ -1533,12 +1536,15 @@ void CopperGroups::ReopenIdGaps(const std::vector<IdMove>& moves)
         }
 }
 
-void CopperGroups::NoteMerge(CNetLine& taken, CNetLine& into)
+void CopperGroups::NoteMerge(CNetLine* taken, CNetLine& into)
 {
     // The group taken in is walked for its bounds by the merge anyway; the one it joins only
-    // where that costs nothing (it may span the board): else it is not found by its rectangle.
-    const CDRect intoRect = into.HasExactBounds() ? into.GetBoundingRect() : CDRect();
-    m_sheet.NetLines().NoteMerge({taken.GetID(), into.GetID(), taken.GetExactBoundingRect(), intoRect});
+    // where that costs little (it may span the board): else it is not found by its rectangle.
+    constexpr std::size_t kWalkedInto = 64;
+    const CDRect intoRect = into.HasExactBounds() || MemberCount(into) <= kWalkedInto ? into.GetExactBoundingRect()
+                                                                                      : CDRect();
+    m_sheet.NetLines().NoteMerge(
+        {taken ? taken->GetID() : 0, into.GetID(), taken ? taken->GetExactBoundingRect() : CDRect(), intoRect});
 }
 
 void CopperGroups::UndoMerges(const std::vector<CNetLineList::Merge>& merges)
@@ -1561,27 +1567,24 @@ void CopperGroups::UndoMerges(const std::vector<CNetLineList::Merge>& merges)
         }
         return nullptr;
     };
+    // The piece whose members' rectangle is the one a group had just before the merge gets that
+    // group's id back; a piece that holds the id now (given out again by the split) takes the
+    // piece's id in trade.
     std::uint32_t& counter = m_sheet.NetIDCounter();
+    auto giveBack = [&](std::uint32_t id, const CDRect& rect) {
+        CNetLine* piece = withRect(rect);
+        if (!piece || piece->GetID() == id)
+            return;
+        CNetLine* holder = GroupOf(id);
+        const std::uint32_t was = piece->GetID();
+        piece->SetID(id);
+        if (holder)
+            holder->SetID(was);
+        counter = std::max(counter, id);
+    };
     for (auto merge = merges.rbegin(); merge != merges.rend(); ++merge) {
-        CNetLine* taken = withRect(merge->fromRect);
-        if (!taken || taken->GetID() == merge->from)
-            continue;
-        // The piece that took the id in the split (a counter given back hands it out again).
-        CNetLine* holder = GroupOf(merge->from);
-        if (taken->GetID() == merge->into) {
-            // The split left the id with this piece and gave the rest a new one: they trade.
-            CNetLine* kept = withRect(merge->intoRect);
-            if (!kept || kept == taken || (holder && holder != kept))
-                continue;
-            taken->SetID(merge->from);
-            kept->SetID(merge->into);
-        } else {
-            const std::uint32_t was = taken->GetID();
-            taken->SetID(merge->from);
-            if (holder)
-                holder->SetID(was);
-        }
-        counter = std::max(counter, merge->from);
+        giveBack(merge->from, merge->fromRect);
+        giveBack(merge->into, merge->intoRect);
     }
 }
 
@@ -1936,6 +1939,9 @@ void CopperGroups::MakeRubberGroup()
             taken.clear();
             if (!touching.empty()) {
                 result = touching.front();
+                // The new piece joins the first group it touches: an undo that takes it away
+                // again parts what is left of that group, which gets its id back.
+                NoteMerge(group.get(), *result);
                 for (std::size_t i = 1; i < touching.size(); ++i) {
                     if (touching[i]->GetID() == m_sheet.NetIDCounter())
                         m_sheet.NetIDCounter() -= 256;
@@ -1943,7 +1949,7 @@ void CopperGroups::MakeRubberGroup()
                         taken.push_back(member);
                         return true;
                     });
-                    NoteMerge(*touching[i], *result);
+                    NoteMerge(touching[i], *result);
                     *result += *touching[i];
                 }
                 group->VisitMembers([&](CItemBase* member, CItemBase*) {

@@ -112,8 +112,8 @@ public:
     // its rectangle) gets that group's id back, and the piece that holds the other group's copper
     // the other id, where the split gave them new ones.
     void UndoMerges(const std::vector<CNetLineList::Merge>& merges);
-    // Notes on the list that `taken` is about to be taken into `into`.
-    void NoteMerge(CNetLine& taken, CNetLine& into);
+    // Notes on the list that `taken` is about to be taken into `into` (null: a new item joins it).
+    void NoteMerge(CNetLine* taken, CNetLine& into);
 
 private:
     // Leave, the group split by the search from the item's neighbours or filled again whole.

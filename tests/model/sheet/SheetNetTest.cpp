@@ -479,6 +479,33 @@ TEST_F(SheetNetTest, GroupsAMergeTookInGetTheirIdsBackWhenTheCopperGoes)
     }
 }
 
+// New copper that joins one group and is then taken away piece by piece may part the group so that
+// its own copper is the piece that leaves with a new id: the join noted on the way gives it back.
+TEST_F(SheetNetTest, AGroupJoinedByNewCopperGetsItsIdBackWhenTheCopperGoes)
+{
+    CSheet sheet(1, 0x3, 0, &doc);
+    sheet.SetSheetType(SHEET_BOARD);
+    doc.boardSheets[0] = &sheet;
+    sheet.NewLine({40, 0}, {41, 0}, T_LINE, 0);
+    CLine* own = sheet.NewLine({0, 0}, {1, 0}, T_LINE, 0);
+    Connect(sheet);
+    (void)sheet.NetLines().TakeMerges();
+    const std::uint32_t id = own->GetID();
+
+    // A chain from the group's line: the first link touches it, the others only the chain.
+    std::vector<CLine*> chain{sheet.NewLine({1, 0}, {5, 0}, T_LINE, 0), sheet.NewLine({5, 0}, {9, 0}, T_LINE, 0),
+                              sheet.NewLine({9, 0}, {13, 0}, T_LINE, 0)};
+    CopperGroups(sheet).MakeRubberGroup();
+    ASSERT_EQ(chain[2]->GetID(), id);
+    const std::vector<CNetLineList::Merge> merges = sheet.NetLines().TakeMerges();
+    for (CLine* link : chain)
+        ASSERT_EQ(sheet.DeleteLine(CLine(*link)), 1);
+    CopperGroups(sheet).DropEmptyGroups();
+    CopperGroups(sheet).UndoMerges(merges);
+    EXPECT_EQ(own->GetID(), id);
+    doc.boardSheets[0] = &top;
+}
+
 TEST_F(SheetNetTest, SortingGroupsAgreesWithThePlainSelectionSort)
 {
     std::mt19937 rng(7);

@@ -473,6 +473,12 @@ void UndoStore::ReplayStep(bool redo)
     bool groupStarted = false;
     std::vector<ItemReturn> returned;
     std::vector<std::uint64_t> undone;
+    // The pieces an undo's splits make are the groups added from here on.
+    std::map<int, std::uint64_t> addedBefore;
+    if (!redo)
+        for (const std::uint8_t layer : m_board.GetLayerStack().wireLayers)
+            if (CSheet* sheet = m_board.GetBoardSheet(layer))
+                addedBefore[layer] = sheet->NetLines().AddedCount();
     for (;;) {
         if (history.size() < kRecordWords)
             break;
@@ -585,7 +591,7 @@ void UndoStore::ReplayStep(bool redo)
     for (ItemReturn& back : returned)
         back.LinkParts();
     // What split as the items went gets the ids it had before the step merged it.
-    UndoMerges(undone);
+    UndoMerges(undone, addedBefore);
     history.shrink_to_fit();
     inProgress = 0;
     m_title.SetTitle(std::string());
@@ -627,15 +633,16 @@ void UndoStore::NoteMerges(int layer, std::vector<CNetLineList::Merge> merges)
     m_merges[generation].emplace_back(layer, std::move(merges));
 }
 
-void UndoStore::UndoMerges(const std::vector<std::uint64_t>& generations)
+void UndoStore::UndoMerges(const std::vector<std::uint64_t>& generations,
+                           const std::map<int, std::uint64_t>& addedBefore)
 {
     for (const std::uint64_t generation : generations) {
         const auto found = m_merges.find(generation);
         if (found == m_merges.end())
             continue;
         for (auto layer = found->second.rbegin(); layer != found->second.rend(); ++layer)
-            if (CSheet* sheet = m_board.GetBoardSheet(layer->first))
-                CopperGroups(*sheet).UndoMerges(layer->second);
+            if (CSheet* sheet = m_board.GetBoardSheet(layer->first); sheet && addedBefore.contains(layer->first))
+                CopperGroups(*sheet).UndoMerges(layer->second, addedBefore.at(layer->first));
         m_merges.erase(found);
     }
 }

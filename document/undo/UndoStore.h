@@ -117,7 +117,8 @@ private:
     void MoveIdsOn(std::uint64_t generation);
     // The merges NoteMerges kept for the states undone, latest first, parted again; forgotten (a
     // redo merges again).
-    void UndoMerges(const std::vector<std::uint64_t>& generations);
+    // `addedBefore`: per wiring layer, how many groups its list had added when the undo began.
+    void UndoMerges(const std::vector<std::uint64_t>& generations, const std::map<int, std::uint64_t>& addedBefore);
     // Frees the board's item that each of the items stands for (and that item): of the equal ones,
     // the one at the item's place when byPlace, else the last in list order. Copies of the
     // board's items go to `found` when given.

@@ -1536,33 +1536,41 @@ void CopperGroups::ReopenIdGaps(const std::vector<IdMove>& moves)
         }
 }
 
+namespace {
+
+// The most members of a group whose rectangle a merge's note or its undo walks for.
+constexpr std::size_t kWalkedForMerges = 64;
+
+} // namespace
+
 void CopperGroups::NoteMerge(CNetLine* taken, CNetLine& into)
 {
     // The group taken in is walked for its bounds by the merge anyway; the one it joins only
     // where that costs little (it may span the board): else it is not found by its rectangle.
-    constexpr std::size_t kWalkedInto = 64;
-    const CDRect intoRect = into.HasExactBounds() || MemberCount(into) <= kWalkedInto ? into.GetExactBoundingRect()
-                                                                                      : CDRect();
+    const CDRect intoRect =
+        into.HasExactBounds() || MemberCount(into) <= kWalkedForMerges ? into.GetExactBoundingRect() : CDRect();
     m_sheet.NetLines().NoteMerge(
         {taken ? taken->GetID() : 0, into.GetID(), taken ? taken->GetExactBoundingRect() : CDRect(), intoRect});
 }
 
-void CopperGroups::UndoMerges(const std::vector<CNetLineList::Merge>& merges)
+void CopperGroups::UndoMerges(const std::vector<CNetLineList::Merge>& merges, std::uint64_t addedBefore)
 {
-    // The non-empty group whose members' rectangle is exactly this one, or null. A group whose
-    // kept rectangle is wider is walked only where it holds this one.
-    auto withRect = [this](const CDRect& rect) -> CNetLine* {
+    CNetLineList& list = m_sheet.NetLines();
+    std::vector<CNetLine*> pieces;
+    std::uint64_t left = list.AddedCount() - addedBefore;
+    for (auto pos = list.GetTailPosition(); pos && left > 0; --left)
+        pieces.push_back(list.GetPrev(pos));
+    // The piece whose members' rectangle is exactly this one, or null. A piece whose kept
+    // rectangle may be wider or is to be made again is walked only where it is small.
+    auto withRect = [&pieces](const CDRect& rect) -> CNetLine* {
         if (rect.IsRectNull())
             return nullptr;
-        std::vector<CNetLine*> near;
-        m_sheet.NetLines().Near(rect, near);
-        for (CNetLine* group : near) {
+        for (CNetLine* group : pieces) {
             if (group->IsEmpty())
                 continue;
-            const CDRect& kept = group->GetBoundingRect();
-            if (kept == rect || (!group->HasExactBounds() && kept.left <= rect.left && kept.top <= rect.top &&
-                                 kept.right >= rect.right && kept.bottom >= rect.bottom &&
-                                 group->GetExactBoundingRect() == rect))
+            if (group->HasExactBounds() ? group->GetBoundingRect() == rect
+                                        : MemberCount(*group) <= kWalkedForMerges &&
+                                              group->GetExactBoundingRect() == rect)
                 return group;
         }
         return nullptr;
@@ -1578,13 +1586,18 @@ void CopperGroups::UndoMerges(const std::vector<CNetLineList::Merge>& merges)
         CNetLine* holder = GroupOf(id);
         const std::uint32_t was = piece->GetID();
         piece->SetID(id);
-        if (holder)
+        if (holder) {
             holder->SetID(was);
+            // Now under an id the split gave out: a piece that may get another back.
+            pieces.push_back(holder);
+        }
         counter = std::max(counter, id);
     };
+    // The group merged into first: where the split left its id with the other group's copper,
+    // the trade puts that copper among the pieces, to get its own id back next.
     for (auto merge = merges.rbegin(); merge != merges.rend(); ++merge) {
-        giveBack(merge->from, merge->fromRect);
         giveBack(merge->into, merge->intoRect);
+        giveBack(merge->from, merge->fromRect);
     }
 }
 

@@ -111,7 +111,9 @@ public:
     // noted them, the last first): the piece that holds what the group taken in held (found by
     // its rectangle) gets that group's id back, and the piece that holds the other group's copper
     // the other id, where the split gave them new ones.
-    void UndoMerges(const std::vector<CNetLineList::Merge>& merges);
+    // Only the groups added to the list since it had added `addedBefore` are looked at as pieces: a
+    // split adds its pieces at the tail, and the rest of the list is not walked.
+    void UndoMerges(const std::vector<CNetLineList::Merge>& merges, std::uint64_t addedBefore);
     // Notes on the list that `taken` is about to be taken into `into` (null: a new item joins it).
     void NoteMerge(CNetLine* taken, CNetLine& into);
 

@@ -68,6 +68,7 @@ public:
         m_changes.Join(added);
         m_at[added] = std::prev(m_groups.end());
         m_lookup.Added(added);
+        ++m_added;
         return POSITION(std::prev(m_groups.end()));
     }
     // Frees the group at pos; pos is invalid afterwards.
@@ -136,6 +137,9 @@ public:
     }
     // The merges noted since they were last taken, oldest first.
     std::vector<Merge> TakeMerges() { return std::exchange(m_merges, {}); }
+    // How many groups were ever added: those added since a count are the last that many of the
+    // list, or fewer (some may have gone since).
+    std::uint64_t AddedCount() const { return m_added; }
     // The first group of the id in list order, or null: what a walk of the list from its head
     // finds, without the walk.
     POSITION FirstOf(std::uint32_t id)
@@ -172,6 +176,7 @@ private:
     std::unordered_set<const CNetLine*> m_unshown;
     static constexpr std::size_t kMergesKept = 4096;
     std::vector<Merge> m_merges;
+    std::uint64_t m_added = 0;
 
     // The group's id, where the group class is known.
     static std::uint32_t GroupId(const CNetLine* group);

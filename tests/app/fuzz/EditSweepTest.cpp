@@ -20,8 +20,8 @@
 
 namespace {
 
-// About eighty seconds of a core of the sanitizer build on a busy machine (some fifteen sequences
-// a second).
+// About three minutes of a core of the sanitizer build on a busy machine (some seven sequences a
+// second, the boards' net list read).
 constexpr int kSequences = 1200;
 constexpr std::mt19937::result_type kSeed = 20261216;
 

@@ -466,8 +466,9 @@ TEST_F(SheetNetTest, GroupsAMergeTookInGetTheirIdsBackWhenTheCopperGoes)
         CopperGroups(sheet).MakeRubberGroup();
         const std::vector<CNetLineList::Merge> merges = sheet.NetLines().TakeMerges();
         ASSERT_FALSE(merges.empty());
+        const std::uint64_t addedBefore = sheet.NetLines().AddedCount();
         ASSERT_EQ(sheet.DeleteLine(CLine(*added)), 1);
-        CopperGroups(sheet).UndoMerges(merges);
+        CopperGroups(sheet).UndoMerges(merges, addedBefore);
         for (std::size_t i = 0; i < lines.size(); ++i)
             EXPECT_EQ(lines[i]->GetID(), before[i]) << "line " << i;
         // No two pieces share an id.
@@ -498,10 +499,11 @@ TEST_F(SheetNetTest, AGroupJoinedByNewCopperGetsItsIdBackWhenTheCopperGoes)
     CopperGroups(sheet).MakeRubberGroup();
     ASSERT_EQ(chain[2]->GetID(), id);
     const std::vector<CNetLineList::Merge> merges = sheet.NetLines().TakeMerges();
+    const std::uint64_t addedBefore = sheet.NetLines().AddedCount();
     for (CLine* link : chain)
         ASSERT_EQ(sheet.DeleteLine(CLine(*link)), 1);
     CopperGroups(sheet).DropEmptyGroups();
-    CopperGroups(sheet).UndoMerges(merges);
+    CopperGroups(sheet).UndoMerges(merges, addedBefore);
     EXPECT_EQ(own->GetID(), id);
     doc.boardSheets[0] = &top;
 }

@@ -680,4 +680,3 @@ void UndoStore::MarkSaved()
 {
     m_savedGeneration = CurrentGeneration();
 }
-

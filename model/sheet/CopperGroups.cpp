@@ -824,7 +824,13 @@ CItemBase* CopperGroups::PutBack(const CItemBase& item)
             // The group of its id holds it again only where it still meets that group's copper:
             // what joined them may be away yet (still selected, or gone since). Else it comes
             // back as new copper, grouped with what it touches at the step's end.
-            if (!first && !sheet->IsNega() && !MeetsOtherMembers(*sheet, *was, drilled))
+            // A large group not filed is asked through the sheets' places, which costs what lies
+            // near; any other by its own test, which sees only its members (not the item yet).
+            const bool meets = first || sheet->IsNega() ||
+                               (was->GetCount(0) - was->GetCount(9) >= kIndexFrom && !was->GetMemberIndex()
+                                    ? MeetsOtherMembers(*sheet, *was, drilled)
+                                    : was->CheckShortItem(&drilled) != nullptr);
+            if (!meets)
                 id = 0;
             drilled.SetLayerID(id, w);
             if (id != 0 && !CopperGroups(*sheet).JoinById(&drilled, id))

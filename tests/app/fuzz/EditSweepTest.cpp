@@ -63,6 +63,7 @@ TEST(EditSweepTest, GeneratedSequencesLeaveTheBoardsAFreshOpenMakes)
         failed += !found.empty() || !stepChecks.empty();
     }
     platform::CheckFailure::SetHandler([](const std::string& text) { ADD_FAILURE() << text; });
+    ::unsetenv("VELTA_EDIT_NETS");
     const double cpu = fuzz::ProcessCpuSeconds() - cpuBefore;
     std::printf("%s%s%d sequences in %.1f s of a core (%.1f sequences a second)\n",
                 fuzz::EditCoverage::OfProcess().Table().c_str(), fuzz::OpenFaultsText().c_str(), n, cpu,

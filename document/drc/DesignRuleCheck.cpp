@@ -160,6 +160,7 @@ void DesignRuleCheck::OnDesignRuleCheck()
 
     std::vector<std::uint32_t> groups;
     KeptCopperIds kept(m_board);
+    run.kept = &kept;
     {
         WaitCursor wait(m_mainFrame.Get());
         RebuildConnectivity(groups);
@@ -328,6 +329,8 @@ void DesignRuleCheck::PutDrcMarks(DrcRun& run, CSheet& marks, int layer, bool em
         return;
     // A layer is emptied once, when the run first comes to it, so no mark of this run is lost.
     const bool empty = run.emptyFirst && run.emptied.insert(layer).second && !sheet->IsEmpty();
+    if (empty)
+        run.kept->RestoreLayer(layer);
     if (empty && made) {
         m_undo.StoreUndoItem(sheet, layer, 0, UndoKind::Replaced);
         run.changed |= sheet->DeleteContents();
@@ -355,6 +358,7 @@ void DesignRuleCheck::PutDrcPointMarks(DrcRun& run, const std::vector<std::uint3
     CSheet* sheet = m_board.GetBoardSheet(layer);
     const bool empty = run.emptyFirst && run.emptied.insert(layer).second && !sheet->IsEmpty();
     if (empty) {
+        run.kept->RestoreLayer(layer);
         m_undo.StoreUndoItem(sheet, layer, 0, UndoKind::Replaced);
         run.changed |= sheet->DeleteContents();
     }

@@ -12,6 +12,8 @@
 #include <set>
 #include <vector>
 
+class KeptCopperIds;
+
 struct DrcRun
 {
     tagDRCSET stored; // the settings file's section: turrets and plane mode come from it
@@ -27,6 +29,7 @@ struct DrcRun
     bool marking = true;     // false: Cancel at the question, errors only counted
     bool emptyFirst = false; // Yes at the question
     std::set<int> emptied;   // layers the run has come to after a Yes
+    KeptCopperIds* kept = nullptr; // the board's own ids, which an emptied layer's record keeps
     std::set<int> marked;    // layers the run put marks on
     CDRect changed;          // emptied and marked areas
     int copperErrors = 0;

@@ -144,6 +144,18 @@ void KeptCopperIds::Restore(const std::set<int>& emptied)
             drill.item->SetType(drill.type);
 }
 
+void KeptCopperIds::RestoreLayer(int layer)
+{
+    for (const Id& kept : m_ids)
+        if (kept.layer == layer)
+            kept.item->SetID(kept.id);
+    for (const Drill& drill : m_drills)
+        if (drill.layer == layer) {
+            RestoreDrill(drill);
+            drill.item->SetType(drill.type);
+        }
+}
+
 void KeptCopperIds::JoinMarkers(const std::vector<CSheet*>& wiring, const std::set<int>& emptied)
 {
     // What the wiring layers hold that was not kept is what the check put there: new copper, which

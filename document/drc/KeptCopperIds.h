@@ -36,6 +36,10 @@ public:
     // items of the layers the check emptied are gone and are not looked at. The markers the check
     // put on wiring layers then join the groups they touch.
     void Restore(const std::set<int>& emptied);
+    // Puts the kept ids back on one layer's items (and the drills on it) before the check empties
+    // it: the undo record takes them as the board had them, not as the check's connectivity
+    // numbered them.
+    void RestoreLayer(int layer);
 
 private:
     static constexpr std::size_t kLayers = 32;

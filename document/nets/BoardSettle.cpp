@@ -9,6 +9,7 @@
 #include "model/sheet/NetLineList.h"
 #include "model/sheet/Sheet.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -51,10 +52,8 @@ void BoardSettle::NoteMerges()
 
 void BoardSettle::CloseIdGaps()
 {
-    // An undo or redo gave the ids back as they were: a move now would part them from the
-    // records of the steps around.
-    if (m_undo.SettlingReplay())
-        return;
+    // After an undo or redo too: the state it reached may be one its step never settled (a
+    // selection held items then). The undo store keeps the moves with the state.
     for (const std::uint8_t layer : m_board.GetLayerStack().wireLayers)
         if (CSheet* sheet = m_board.GetBoardSheet(layer))
             m_undo.NoteIdMoves(layer, CopperGroups(*sheet).CloseIdGaps());
@@ -74,10 +73,19 @@ void BoardSettle::GroupNewCopper()
     // (one that joined afresh) is linked to the groups its terminals touch, as a rebuild groups
     // and links them, whether or not nets are on. A layer never grouped (no net list read yet)
     // keeps its copper without ids, as a board is saved before nets are read: all copper without
-    // an id is consistent too. Only where the sheet keeps its groups as items leave (a W-layer
-    // given): elsewhere a group would keep items that a later step frees.
-    for (const std::uint8_t layer : m_board.GetLayerStack().wireLayers)
-        if (CSheet* sheet = m_board.GetBoardSheet(layer);
-            sheet && sheet->GetWLayer() != 0 && sheet->GetFirstNetLinePos())
+    // an id is consistent too. Once any layer is grouped, every layer is (a layer whose copper was
+    // all taken up, or that had none, has no groups left, yet the board file must not show its
+    // copper without ids beside the others' ids: an open takes that for a board never grouped and
+    // numbers its vias and holes afresh). Only where the sheet keeps its groups as items leave (a
+    // W-layer given): elsewhere a group would keep items that a later step frees.
+    const std::vector<std::uint8_t>& wiring = m_board.GetLayerStack().wireLayers;
+    const bool grouped = std::any_of(wiring.begin(), wiring.end(), [this](std::uint8_t layer) {
+        const CSheet* sheet = m_board.GetBoardSheet(layer);
+        return sheet && sheet->GetWLayer() != 0 && sheet->GetNetLineCount() != 0;
+    });
+    if (!grouped)
+        return;
+    for (const std::uint8_t layer : wiring)
+        if (CSheet* sheet = m_board.GetBoardSheet(layer); sheet && sheet->GetWLayer() != 0)
             CopperGroups(*sheet).MakeRubberGroup();
 }

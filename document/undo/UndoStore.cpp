@@ -179,6 +179,7 @@ void UndoStore::CloseStep(bool redo, int layer, int group, UndoKind type)
 void UndoStore::StoreUndoItem(CItemBase* item, int layer, int group, UndoKind type)
 {
     m_idMovesUndone.clear();
+    m_arrivalMoves.clear();
     m_redoHistory.clear();
     m_redoGenerations.clear();
     m_redoCounters.fill(0);
@@ -469,6 +470,8 @@ void UndoStore::ReplayStep(bool redo)
     unsigned& inProgress = redo ? m_nRedoGroup : m_nUndoGroup;
     if (history.size() < kRecordWords)
         return;
+    if (redo)
+        TakeBackArrivalMoves(CurrentGeneration());
     CDRect dirty;
     bool groupStarted = false;
     std::vector<ItemReturn> returned;
@@ -623,6 +626,8 @@ void UndoStore::NoteIdMoves(int layer, const std::vector<CopperGroups::IdMove>& 
     if (moves.empty() || generation == 0 || generation == ~std::uint64_t{0})
         return;
     m_idMoves[generation].emplace_back(layer, moves);
+    if (m_settlingReplay)
+        ++m_arrivalMoves[generation];
 }
 
 void UndoStore::NoteMerges(int layer, std::vector<CNetLineList::Merge> merges)
@@ -657,6 +662,24 @@ void UndoStore::MoveIdsBack(std::uint64_t generation)
             CopperGroups(*sheet).ReopenIdGaps(layer->second);
     m_idMovesUndone[generation] = std::move(found->second);
     m_idMoves.erase(found);
+}
+
+void UndoStore::TakeBackArrivalMoves(std::uint64_t generation)
+{
+    const auto pending = m_arrivalMoves.find(generation);
+    if (pending == m_arrivalMoves.end())
+        return;
+    if (const auto found = m_idMoves.find(generation); found != m_idMoves.end()) {
+        for (std::size_t left = pending->second; left > 0 && !found->second.empty(); --left) {
+            const auto& [layer, moves] = found->second.back();
+            if (CSheet* sheet = m_board.GetBoardSheet(layer))
+                CopperGroups(*sheet).ReopenIdGaps(moves);
+            found->second.pop_back();
+        }
+        if (found->second.empty())
+            m_idMoves.erase(found);
+    }
+    m_arrivalMoves.erase(pending);
 }
 
 void UndoStore::MoveIdsOn(std::uint64_t generation)

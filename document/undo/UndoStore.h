@@ -96,10 +96,11 @@ public:
     // the state they were moved in: the undo of that state moves them back before it puts the
     // step's items back, whose records carry the ids as they were, and its redo moves them again
     // before the next record's items come, whose records carry the ids as moved.
+    // An undo or redo may reach a state whose step never settled it (recorded while a selection
+    // held items off the board): the gaps its end closes there are kept with that state as its
+    // own step's end would have kept them, and also taken back before a redo leaves it, since the
+    // redo records that stand then were made before them.
     void NoteIdMoves(int layer, const std::vector<CopperGroups::IdMove>& moves);
-    // Whether the step ending is an undo or a redo: the ids it gave back are those of the state
-    // it reached, moves and all, and none is moved again.
-    bool SettlingReplay() const { return m_settlingReplay; }
     // Whether the step ending is an undo: the groups it merged (giving back copper a split had
     // parted) are not the state's own merges, which an undo of it would part.
     bool SettlingUndo() const { return m_settlingReplay && m_settlingUndo; }
@@ -115,6 +116,9 @@ private:
     void MoveIdsBack(std::uint64_t generation);
     // The moves of a state a redo gives back, made again.
     void MoveIdsOn(std::uint64_t generation);
+    // The moves an undo's or redo's end made in a state (the last ones kept for it), taken back
+    // before a redo leaves it.
+    void TakeBackArrivalMoves(std::uint64_t generation);
     // The merges NoteMerges kept for the states undone, latest first, parted again; forgotten (a
     // redo merges again).
     // `addedBefore`: per wiring layer, how many groups its list had added when the undo began.
@@ -151,6 +155,9 @@ private:
     IdMoves m_idMoves;
     // Those of the states undone, while a redo may give them back.
     IdMoves m_idMovesUndone;
+    // Per board state, how many of the last entries of its moves an undo's or redo's end made
+    // while redo records made before them stand.
+    std::map<std::uint64_t, std::size_t> m_arrivalMoves;
     std::map<std::uint64_t, std::vector<std::pair<int, std::vector<CNetLineList::Merge>>>> m_merges;
     std::uint64_t m_replayGeneration = 0; // the generation the redo record being closed gives back
 };

@@ -19,10 +19,15 @@ void BoardSettle::Run()
     // Items a live selection holds are off the board until it ends; its end settles them.
     if (!m_selection.IsSelectionEmpty())
         return;
+    // Whether the board is grouped, as the step found it: groups it emptied count (a selection may
+    // have taken up all copper, and what came back changed carries no id). An undo or redo gives
+    // back a state whose items carry its ids: the groups left tell.
+    const bool emptiedGrouped = AnyGroups() || m_selection.TakeRemovedGroups();
     DropEmptyGroups();
+    const bool grouped = m_undo.SettlingReplay() ? AnyGroups() : emptiedGrouped;
     // The lines group what is new on their way: a second pass would find nothing.
     if (!FollowNets())
-        GroupNewCopper();
+        GroupNewCopper(grouped);
     NoteMerges();
     CloseIdGaps();
     SettlePlatedMarks();
@@ -66,7 +71,16 @@ bool BoardSettle::FollowNets()
     return m_nets.FollowStep();
 }
 
-void BoardSettle::GroupNewCopper()
+bool BoardSettle::AnyGroups() const
+{
+    const std::vector<std::uint8_t>& wiring = m_board.GetLayerStack().wireLayers;
+    return std::any_of(wiring.begin(), wiring.end(), [this](std::uint8_t layer) {
+        const CSheet* sheet = m_board.GetBoardSheet(layer);
+        return sheet && sheet->GetWLayer() != 0 && sheet->GetNetLineCount() != 0;
+    });
+}
+
+void BoardSettle::GroupNewCopper(bool grouped)
 {
     // Copper without an id (drawn, pasted, back from the selection changed, or not joined when
     // the board was opened without nets) joins the groups it touches, and a part without an id
@@ -78,14 +92,9 @@ void BoardSettle::GroupNewCopper()
     // copper without ids beside the others' ids: an open takes that for a board never grouped and
     // numbers its vias and holes afresh). Only where the sheet keeps its groups as items leave (a
     // W-layer given): elsewhere a group would keep items that a later step frees.
-    const std::vector<std::uint8_t>& wiring = m_board.GetLayerStack().wireLayers;
-    const bool grouped = std::any_of(wiring.begin(), wiring.end(), [this](std::uint8_t layer) {
-        const CSheet* sheet = m_board.GetBoardSheet(layer);
-        return sheet && sheet->GetWLayer() != 0 && sheet->GetNetLineCount() != 0;
-    });
     if (!grouped)
         return;
-    for (const std::uint8_t layer : wiring)
+    for (const std::uint8_t layer : m_board.GetLayerStack().wireLayers)
         if (CSheet* sheet = m_board.GetBoardSheet(layer); sheet && sheet->GetWLayer() != 0)
             CopperGroups(*sheet).MakeRubberGroup();
 }

@@ -26,7 +26,10 @@ private:
     void DropEmptyGroups();
     // True when the lines were made again, the copper of every wiring layer grouped on the way.
     bool FollowNets();
-    void GroupNewCopper();
+    // `grouped`: whether the board is grouped (any wiring layer).
+    void GroupNewCopper(bool grouped);
+    // Whether any wiring layer has a copper group (empty ones count).
+    bool AnyGroups() const;
     // The groups the step merged are kept with its state for its undo (UndoStore::NoteMerges).
     void NoteMerges();
     // Group ids are brought to those an open of the board gives (the gaps below the top of more

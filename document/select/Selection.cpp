@@ -562,6 +562,12 @@ void Selection::DeselectPart(CPart part)
 // ---------------------------------------------------------------------------------------------
 // Moves between the sets
 
+void Selection::EmptySheet(CSheet& sheet)
+{
+    m_removedGroups = m_removedGroups || sheet.GetNetLineCount() != 0;
+    sheet.DeleteContents();
+}
+
 void Selection::MoveAllSheets(SheetSet from, SheetSet to)
 {
     if (!IsLayerSet(from) || !IsLayerSet(to) || from == to)
@@ -578,7 +584,7 @@ void Selection::MoveAllSheets(SheetSet from, SheetSet to)
         emptied.push_back(&source);
     }
     for (CSheet* sheet : emptied)
-        sheet->DeleteContents();
+        EmptySheet(*sheet);
     m_board.GetBoardSheet(LAYER_MAX)->ResetPartBoundRect();
     m_board.GetSelectionSheet(LAYER_MAX)->ResetPartBoundRect();
     m_board.GetReplacedSheet(LAYER_MAX)->ResetPartBoundRect();
@@ -681,7 +687,7 @@ bool Selection::MoveSetItems(SheetSet from, SheetSet to, bool remove, bool all)
         MoveViaPartItems(*source, *target, remove, all, back ? &*back : nullptr);
     }
     for (CSheet* sheet : emptied)
-        sheet->DeleteContents();
+        EmptySheet(*sheet);
     const bool unchanged = m_state.RepaintRect().IsRectNull() != 0;
     if (!unchanged && m_views.Get())
         m_views.Get()->UpdateAllViews(UpdateHint::RepaintArea, &m_state.RepaintRect(), nullptr);
@@ -705,7 +711,7 @@ void Selection::MoveSetItemsOtherLayers(SheetSet from, SheetSet to, bool remove)
         if (m_views.Get())
             m_views.Get()->UpdateAllViews(UpdateHint::RepaintItem, nullptr, &source);
         if (remove)
-            source.DeleteContents();
+            EmptySheet(source);
     }
     CSheet& source = *GetSetSheet(from, LAYER_MAX);
     AddSetItems(from, to, LAYER_MAX, source);

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class Board;
@@ -72,6 +73,9 @@ public:
     int CountItems(SheetSet set, int commandId);
     int CountLayerItems(int layer, int commandId);
     bool IsSelectionEmpty();
+    // Whether taking up a layer's items whole since this was last asked took copper groups off the
+    // board with them: the board was grouped, though it may have no group left.
+    bool TakeRemovedGroups() { return std::exchange(m_removedGroups, false); }
     bool IsSelectionUnchanged();
     // The enable test of the board-wide Tools commands (part list 32955, clean-up 32956, hole
     // chart 32846): enabled only while nothing is selected.
@@ -161,6 +165,9 @@ private:
     // back: how the items go to a board sheet, or null for a plain copy.
     void MoveItemsOfKind(CSheet& from, CSheet* to, int kind, bool remove, CDRect& covered, ItemReturn* back);
     void MoveViaPartItems(CSheet& from, CSheet& to, bool remove, bool all, ItemReturn* back);
+    // Empties a sheet whose items went elsewhere, noting the copper groups it held (a board sheet
+    // taken up whole takes its groups with it).
+    void EmptySheet(CSheet& sheet);
     bool WalkChain(const CDPoint& point, int layer, bool followCross, bool select);
     CItemBase* SelectItemWith(CItemBase* item, int layer, ItemFinder* boardFinder);
     void DeselectItemWith(CItemBase* item, int layer, ItemFinder* selFinder, ItemFinder* repFinder);
@@ -169,4 +176,5 @@ private:
     DocumentState& m_state;
     const HostLink<BoardViewsHost>& m_views;
     const HostLink<InputToolHost>& m_inputTool;
+    bool m_removedGroups = false;
 };

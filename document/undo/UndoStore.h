@@ -101,6 +101,8 @@ public:
     // own step's end would have kept them, and also taken back before a redo leaves it, since the
     // redo records that stand then were made before them.
     void NoteIdMoves(int layer, const std::vector<CopperGroups::IdMove>& moves);
+    // Whether the step ending is an undo or a redo.
+    bool SettlingReplay() const { return m_settlingReplay; }
     // Whether the step ending is an undo: the groups it merged (giving back copper a split had
     // parted) are not the state's own merges, which an undo of it would part.
     bool SettlingUndo() const { return m_settlingReplay && m_settlingUndo; }

@@ -23,6 +23,7 @@
 #include <mutex>
 #include <numbers>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 // Terminals reach their groups through these; installed at start-up.
@@ -382,8 +383,15 @@ void CNetLine::AddItem(CItemBase* item)
                              copper.SetID(m_nID);
                              CDRect rect = copper.GetBoundingRect();
                              // A hairline's rectangle carries a margin for picking; its copper is narrower.
-                             if (copper.GetKind() == KIND_LINE && copper.GetLineWidth() == 0.0)
+                             // (Rounding may take a flat one past itself: it is turned back,
+                             // else no rectangle would meet it, not even its own.)
+                             if (copper.GetKind() == KIND_LINE && copper.GetLineWidth() == 0.0) {
                                  rect.DeflateRect(0.025);
+                                 if (rect.left > rect.right)
+                                     std::swap(rect.left, rect.right);
+                                 if (rect.top > rect.bottom)
+                                     std::swap(rect.top, rect.bottom);
+                             }
                              m_rcBound |= rect;
                              Append(ListOf(copper.GetKind()), &copper);
                          },

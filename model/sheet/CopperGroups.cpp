@@ -826,10 +826,13 @@ CItemBase* CopperGroups::PutBack(const CItemBase& item)
             // back as new copper, grouped with what it touches at the step's end.
             // A large group not filed is asked through the sheets' places, which costs what lies
             // near; any other by its own test, which sees only its members (not the item yet).
-            const bool meets = first || sheet->IsNega() ||
-                               (was->GetCount(0) - was->GetCount(9) >= kIndexFrom && !was->GetMemberIndex()
-                                    ? MeetsOtherMembers(*sheet, *was, drilled)
-                                    : was->CheckShortItem(&drilled) != nullptr);
+            // A via alone is a group of its own; a hole alone is none: one coming back first to
+            // its group (the copper away yet) waits for the copper to take it in again.
+            constexpr bool isHole = std::is_same_v<std::remove_cvref_t<decltype(drilled)>, CHole>;
+            const bool meets = (first && !isHole) || sheet->IsNega() ||
+                               (!first && (was->GetCount(0) - was->GetCount(9) >= kIndexFrom && !was->GetMemberIndex()
+                                               ? MeetsOtherMembers(*sheet, *was, drilled)
+                                               : was->CheckShortItem(&drilled) != nullptr));
             if (!meets)
                 id = 0;
             drilled.SetLayerID(id, w);

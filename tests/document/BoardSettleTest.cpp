@@ -179,6 +179,23 @@ void DeleteNetBSolderTrack(CVELTADoc& d)
     d.Select().EndEdit();
 }
 
+// Everything taken up at once (as Ctrl+A takes it: each layer's sheet whole, with its groups) and
+// put down 2.54 mm further, in one step: all copper comes back changed, without ids, on a board
+// that has no group left.
+void MoveEverything(CVELTADoc& d)
+{
+    d.Select().ClearSheets(SheetSet::Replaced, true);
+    d.Select().MoveSetItems(SheetSet::Board, SheetSet::Replaced, false, false);
+    d.Select().MoveSetItems(SheetSet::Board, SheetSet::Selection, true, false);
+    ASSERT_FALSE(d.Select().IsSelectionEmpty());
+    d.Undo().StoreUndo(SheetSet::Replaced, UndoKind::Replaced);
+    for (int layer = 0; layer <= LAYER_MAX; ++layer)
+        if (CSheet* sheet = d.GetBoard().GetSelectionSheet(layer))
+            sheet->OffsetItem(CDPoint(2.54, 0), 1);
+    d.Undo().StoreUndo(SheetSet::Selection, UndoKind::Replacement);
+    d.Select().EndEdit();
+}
+
 class BoardSettleTest : public RoutedBoardFixture, public testing::WithParamInterface<SettleRow>
 {
 };
@@ -232,6 +249,13 @@ void NetACut(const Derived& derived)
     EXPECT_EQ(derived.groups.count("w1{(25.000,63.000)}"), 1u);
 }
 
+// The board stays grouped: every wiring layer's copper is in groups again.
+void StillGrouped(const Derived& derived)
+{
+    EXPECT_GE(derived.groups.size(), 4u);
+    NoEmptyGroup(derived);
+}
+
 // Net B's one rubber line joins U1's pin 2 and U2's.
 void NetBRubberLine(const Derived& derived)
 {
@@ -247,7 +271,9 @@ INSTANTIATE_TEST_SUITE_P(
                     SettleRow{"ATrackMovedOffItsNetWithoutNets", false, MoveNetATrackAway, NetACut},
                     SettleRow{"ATrackMovedOffItsNetWithNets", true, MoveNetATrackAway, NetACut},
                     SettleRow{"ASolderSideTrackDeletedWithNets", true, DeleteNetBSolderTrack,
-                              NetBRubberLine}),
+                              NetBRubberLine},
+                    SettleRow{"EverythingTakenUpAndMovedWithoutNets", false, MoveEverything, StillGrouped},
+                    SettleRow{"EverythingTakenUpAndMovedWithNets", true, MoveEverything, StillGrouped}),
     [](const testing::TestParamInfo<SettleRow>& info) { return std::string(info.param.name); });
 
 } // namespace settle_test

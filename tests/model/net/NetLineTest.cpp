@@ -150,6 +150,21 @@ TEST_F(NetLineTest, HairlineAddsItsCopperWithoutThePickingMargin)
     EXPECT_TRUE(g.GetBoundingRect() == copper);
 }
 
+TEST_F(NetLineTest, AFlatHairlineAtACoordinateThatRoundsStillMeetsItsCopy)
+{
+    // At y = 1 the margin taken off comes back one unit of rounding short of the other side: the
+    // rectangle would stand inside out, and no group would find a copy of the track on top of it.
+    for (const double y : {0.0, 1.0, 3.7, -12.3}) {
+        CNetLine g(0x101, 1, 1), copy(0x201, 1, 1);
+        g.AddItem(&Track({1, y}, {5, y}, 0));
+        copy.AddItem(&Track({1, y}, {5, y}, 0));
+        const CDRect rect = g.GetBoundingRect();
+        EXPECT_LE(rect.top, y) << y;
+        EXPECT_GE(rect.bottom, y) << y;
+        EXPECT_TRUE(rect.Meets(copy.GetBoundingRect())) << y;
+    }
+}
+
 TEST_F(NetLineTest, CountsHeadItemAndEmptiness)
 {
     CTer ter; // outlives the group that links it

@@ -1388,6 +1388,11 @@ void CopperGroups::DropEmptyGroups()
     // A group is left empty only by a change: the groups changed since the last drop are looked
     // at, in the order of their ids (the order they were made in, as the list holds them).
     std::vector<CNetLine*> empty = m_sheet.NetLines().Changes().Take(NetLineChanges::EMPTIED);
+    // One filled again kept the links of the copper that left it (an emptied group keeps them
+    // till here): they follow the copper that came back.
+    for (CNetLine* group : empty)
+        if (!group->IsEmpty())
+            RelinkTerminals(group);
     std::erase_if(empty, [](CNetLine* group) { return !group->IsEmpty(); });
     if (empty.empty())
         return;

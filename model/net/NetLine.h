@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class CArc;
@@ -147,6 +148,10 @@ public:
     void DeleteAllItem();
     // No lines, lands, arcs, surfaces, texts, vias or holes (terminals are not counted).
     int IsEmpty() const;
+    // That its last member left during a step (it keeps its terminal links till the step's end),
+    // and whether it did since last asked.
+    void NoteEmptied() { m_emptied = true; }
+    bool TakeEmptied() { return std::exchange(m_emptied, false); }
 
     // Files the members in a grid for a pass of contact or clearance tests against this group (see
     // NetMemberIndex), built on first use. It is kept up to date as members join and merges
@@ -280,6 +285,7 @@ private:
     // m_rcBound is what a walk of the members (CalcBoundingRect) gives: a member that leaves from
     // well inside it leaves it as it is, without a walk of a group that may span the board.
     bool m_boundsExact = true;
+    bool m_emptied = false;
     CItemBaseList m_Lines;
     CItemBaseList m_Lands;
     CItemBaseList m_Arcs;

@@ -1058,8 +1058,10 @@ void CopperGroups::LeaveGroup(CItemBase* item, bool whole)
     // An emptied group waits for the step's end (DropEmptyGroups), which unlinks its terminals:
     // their parts keep their ids and their links to the other groups, which the item's leaving
     // did not change.
-    if (group->IsEmpty())
+    if (group->IsEmpty()) {
+        group->NoteEmptied();
         return;
+    }
     // A plane's drawn items are its clearances: what stays joined is the plane's to say.
     if (m_sheet.IsNega())
         return;
@@ -1078,8 +1080,10 @@ void CopperGroups::LeaveDrilled(CItemBase* drill, std::uint32_t id)
         const CDRect was = group->GetBoundingRect();
         group->RemoveItem(drill);
         // An emptied group waits for the step's end (DropEmptyGroups), as before.
-        if (!group->IsEmpty() && !m_sheet.IsNega() && m_sheet.GetSheetType() == SHEET_BOARD &&
-            m_sheet.GetWLayer() != 0 && !StrandedAll(group))
+        if (group->IsEmpty())
+            group->NoteEmptied();
+        else if (!m_sheet.IsNega() && m_sheet.GetSheetType() == SHEET_BOARD && m_sheet.GetWLayer() != 0 &&
+                 !StrandedAll(group))
             Split(group, drill, was);
     }
     m_sheet.RemoveNetLineItem(id, drill);
@@ -1388,10 +1392,10 @@ void CopperGroups::DropEmptyGroups()
     // A group is left empty only by a change: the groups changed since the last drop are looked
     // at, in the order of their ids (the order they were made in, as the list holds them).
     std::vector<CNetLine*> empty = m_sheet.NetLines().Changes().Take(NetLineChanges::EMPTIED);
-    // One filled again kept the links of the copper that left it (an emptied group keeps them
-    // till here): they follow the copper that came back.
+    // One emptied and filled again kept the links of the copper that left it (an emptied group
+    // keeps them till here): they follow the copper that came back.
     for (CNetLine* group : empty)
-        if (!group->IsEmpty())
+        if (group->TakeEmptied() && !group->IsEmpty())
             RelinkTerminals(group);
     std::erase_if(empty, [](CNetLine* group) { return !group->IsEmpty(); });
     if (empty.empty())

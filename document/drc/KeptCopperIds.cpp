@@ -152,7 +152,9 @@ void KeptCopperIds::RestoreLayer(int layer)
     for (const Drill& drill : m_drills)
         if (drill.layer == layer) {
             RestoreDrill(drill);
-            drill.item->SetType(drill.type);
+            // A hole's plated mark rides in its type word (see Restore).
+            if (drill.item->GetKind() == KIND_HOLE)
+                drill.item->SetType(drill.type);
         }
 }
 

@@ -1016,7 +1016,10 @@ void CopperGroups::RelinkTerminals(CNetLine* group)
     if (!group)
         return;
     // The links of terminals that still touch the group stay where they are in their lists, as
-    // the file writes them; the others go, and the terminals near that touch it are linked.
+    // the file writes them; the others go, and the terminals near that touch it are linked. A large
+    // group is filed once for the tests: each would walk it otherwise.
+    FiledForTerminals filed;
+    filed.File(group);
     const int layerNo = m_sheet.GetLayerNo();
     const std::vector<CPart*> near = PartsNear(m_sheet, {group->GetBoundingRect()});
     std::unordered_set<CTer*> touching;

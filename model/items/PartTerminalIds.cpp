@@ -46,6 +46,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -61,6 +62,8 @@ constexpr std::size_t kTerNearChunk = 16;
 constexpr std::size_t kTerRingFew = 64;
 // Rounding of the ring ends, relative to the sizes about them.
 constexpr double kTerRingRounding = 1e-12;
+// Added to an id to move it out of the way of every id given while ids are renamed.
+constexpr std::uint32_t kAside = 0x40000000;
 
 // The items that hold each id given since the ids were cleared, so that an id changes over its own
 // items rather than over every item of the part.
@@ -129,7 +132,6 @@ void OrderVirtualTerminals(CPart& part, IdHolders& holders)
     if (inOrder)
         return;
     // Every id moved out of the way first, then to its place: two terminals may swap ids.
-    constexpr std::uint32_t kAside = 0x40000000;
     for (CTer* ter : ordered)
         holders.Change(ter->GetID(), ter->GetID() + kAside);
     for (std::size_t i = 0; i < ordered.size(); ++i) {
@@ -742,16 +744,23 @@ void PartTerminalIds::ResetTerID(DocumentServices* doc)
             holders.Change(found->GetID(), ter->GetID());
     }
 
-    // Copper that no terminal claimed gets a virtual terminal of its own.
+    // Copper that no terminal claimed gets a virtual terminal of its own. The groups' ids run on
+    // from the claimed ones, so a terminal's new id may be one that a group not yet reached still
+    // holds: the groups are renamed once every terminal is made, by way of ids out of the way.
     const int terLayer = side ? termPair.layerA : termPair.layerB;
+    const std::uint32_t claimed = m_part.GetNetCount();
+    std::unordered_set<std::uint32_t> madeFor;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> renames;
     for (CItemList* list : {&List(KIND_LINE), &List(KIND_LAND), &List(KIND_SUR), &List(KIND_ARC),
                             &List(KIND_HOLE), &List(KIND_VIA)}) {
         for (POSITION pos = list->GetHeadPosition(); pos;) {
             CItemBase* item = list->GetNext(pos);
-            if (item->GetID() <= m_part.GetNetCount())
+            if (item->GetID() <= claimed || madeFor.contains(item->GetID()))
                 continue;
             m_part.SetNetCount(m_part.GetNetCount() + 1);
             const std::uint32_t id = m_part.GetNetCount();
+            madeFor.insert(item->GetID());
+            renames.emplace_back(item->GetID(), id);
             const CDPoint point = ReferencePoint(item);
             CText number(platform::Format("%d", static_cast<int>(id)), point, 0);
             number.SetSize(64);
@@ -761,9 +770,19 @@ void PartTerminalIds::ResetTerID(DocumentServices* doc)
             ter->SetVirtualTer();
             ter->SetID(id);
             ter->SetLayerNo(terLayer);
-            holders.Change(item->GetID(), id);
         }
     }
+    // A text that touches no copper keeps an id of its own; the count of groups before it, which
+    // a part read back (its virtual terminals now claiming) does not repeat, would give it another
+    // each time: the ids are numbered on from the terminals, in the list's order.
+    std::uint32_t nextOwn = m_part.GetNetCount();
+    for (CItemBase* text : List(KIND_TEXT))
+        if (text->GetID() > claimed && madeFor.insert(text->GetID()).second)
+            renames.emplace_back(text->GetID(), ++nextOwn);
+    for (const auto& [from, to] : renames)
+        holders.Change(from, from + kAside);
+    for (const auto& [from, to] : renames)
+        holders.Change(from + kAside, to);
     OrderVirtualTerminals(m_part, holders);
 }
 

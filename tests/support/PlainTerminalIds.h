@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace testing_support {
@@ -160,12 +161,22 @@ private:
                 ChangeID(found->GetID(), ter->GetID());
         }
 
+        // Each group of copper no terminal claimed gets a virtual terminal; then each group and
+        // each text touching no copper takes its id, by way of ids out of the way.
         const int terLayer = side ? termPair.layerA : termPair.layerB;
+        const std::uint32_t claimed = m_part.GetNetCount();
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> renames;
+        const auto renamed = [&renames](std::uint32_t id) {
+            for (const auto& rename : renames)
+                if (rename.first == id)
+                    return true;
+            return false;
+        };
         for (CItemList* list : {&List(KIND_LINE), &List(KIND_LAND), &List(KIND_SUR), &List(KIND_ARC),
                                 &List(KIND_HOLE), &List(KIND_VIA)}) {
             for (POSITION pos = list->GetHeadPosition(); pos;) {
                 CItemBase* item = list->GetNext(pos);
-                if (item->GetID() <= m_part.GetNetCount())
+                if (item->GetID() <= claimed || renamed(item->GetID()))
                     continue;
                 m_part.SetNetCount(m_part.GetNetCount() + 1);
                 const std::uint32_t id = m_part.GetNetCount();
@@ -178,9 +189,17 @@ private:
                 ter->SetVirtualTer();
                 ter->SetID(id);
                 ter->SetLayerNo(terLayer);
-                ChangeID(item->GetID(), id);
+                renames.emplace_back(item->GetID(), id);
             }
         }
+        std::uint32_t own = m_part.GetNetCount();
+        for (CItemBase* text : List(KIND_TEXT))
+            if (text->GetID() > claimed && !renamed(text->GetID()))
+                renames.emplace_back(text->GetID(), ++own);
+        for (const auto& [from, to] : renames)
+            ChangeID(from, from + 0x40000000);
+        for (const auto& [from, to] : renames)
+            ChangeID(from + 0x40000000, to);
         OrderVirtualTerminals();
     }
 

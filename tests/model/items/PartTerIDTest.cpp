@@ -7,6 +7,7 @@
 #include "model/items/Line.h"
 #include "model/items/PartTerminalIds.h"
 #include "model/items/Ter.h"
+#include "model/items/Text.h"
 #include "model/items/Via.h"
 #include "model/sheet/SheetTextFormat.h"
 #include "model/startup/Startup.h"
@@ -159,6 +160,41 @@ TEST_F(PartTerIDTest, AVirtualTerminalKeptForItsLinksTakesOnlyCopperNoTerminalCl
         EXPECT_EQ(LandIds(part), plainLands) << run;
     }
     linked->RemoveAllNetLine();
+}
+
+// Pads no terminal claims, listed side by side (top, bottom, top, ...) while their groups are
+// numbered layer by layer: a new virtual terminal's id is one a group not yet reached holds. Each
+// pad keeps a terminal of its own, and a text touching no copper an id of its own, also when the
+// ids are worked out again with the terminals kept for their links (as a read of the part does).
+TEST_F(PartTerIDTest, PadsNoTerminalClaimsOnBothSidesEachGetATerminalOnEveryRun)
+{
+    CPart part;
+    for (const double x : {0.0, 2.54, 5.08})
+        for (const int layer : {PartBoard::kTop, PartBoard::kBottom})
+            part.NewLand(CDPoint(x, 0), PartBoard::kPad)->SetLayerNo(layer);
+    CText label("A", CDPoint(20, 20), 0);
+    label.SetLayerNo(PartBoard::kBottom);
+    CText* text = part.NewText(label);
+    const std::vector<std::string> six{"1=1v", "2=2v", "3=3v", "4=4v", "5=5v", "6=6v"};
+    CNetLine group(0x102, 2, 0);
+    for (int run = 0; run < 2; ++run) {
+        testing_support::PlainTerminalIds(part).ReCalcTerID(&board.doc);
+        const std::vector<std::string> plain = TerNumbers(part);
+        const std::vector<std::uint32_t> plainLands = LandIds(part);
+        const std::uint32_t plainText = text->GetID();
+        PartTerminalIds(part).ReCalcTerID(&board.doc);
+        EXPECT_EQ(TerNumbers(part), six) << run;
+        EXPECT_EQ(LandIds(part), (std::vector<std::uint32_t>{1, 2, 3, 4, 5, 6})) << run;
+        EXPECT_EQ(text->GetID(), 7u) << run;
+        EXPECT_EQ(TerNumbers(part), plain) << run;
+        EXPECT_EQ(LandIds(part), plainLands) << run;
+        EXPECT_EQ(text->GetID(), plainText) << run;
+        for (POSITION pos = part.GetFirstTerPos(); pos;)
+            if (CTer* ter = part.GetNextTer(pos); ter->IsNetEmpty())
+                ter->AddTailNetLine(&group);
+    }
+    for (POSITION pos = part.GetFirstTerPos(); pos;)
+        part.GetNextTer(pos)->RemoveAllNetLine();
 }
 
 TEST_F(PartTerIDTest, ViasCarryGroupsAcrossLayersAndPlaneLayersStayOut)

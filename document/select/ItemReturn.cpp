@@ -51,7 +51,7 @@ CItemBase* ItemReturn::Put(CItemBase& item)
 {
     if (!AsTaken(item))
         return m_board.AddItem(&item);
-    CItemBase* stored = CopperGroups(m_board).PutBack(item);
+    CItemBase* stored = CopperGroups(m_board).PutBack(item, m_waiting);
     // A part without an id is linked with the copper groups, as any new part.
     if (CPart* part = ItemAs<CPart>(stored); part && part->GetID() != 0)
         m_parts.push_back(part);
@@ -66,6 +66,9 @@ void ItemReturn::PutAll(CSheet& from)
 
 void ItemReturn::LinkParts()
 {
+    for (CItemBase* item : m_waiting)
+        CopperGroups(m_board).JoinWaiting(item);
+    m_waiting.clear();
     CopperGroups(m_board).LinkParts(m_parts);
     m_parts.clear();
 }

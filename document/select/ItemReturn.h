@@ -36,8 +36,9 @@ public:
     void PutAll(CSheet& from);
     // The replaced item that the last Put found the item to be (as it was taken up), or null.
     CItemBase* Matched() const { return m_matched; }
-    // Links the terminals of the parts that came back with their ids: the copper groups are not
-    // made again for them. Due after the last Put of a part.
+    // Joins the copper that waited (CopperGroups::PutBack), then links the terminals of the parts
+    // that came back with their ids: the copper groups are not made again for them. Due after the
+    // last Put.
     void LinkParts();
 
 private:
@@ -51,4 +52,5 @@ private:
     ItemFinder* m_finder = nullptr;
     CItemBase* m_matched = nullptr;
     std::vector<CPart*> m_parts;
+    std::vector<CItemBase*> m_waiting;
 };

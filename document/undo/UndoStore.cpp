@@ -24,7 +24,9 @@
 #include "document/host/MainFrameHost.h"
 #include "document/select/ItemFinder.h"
 #include "document/select/ItemReturn.h"
+#include "model/items/Hole.h"
 #include "model/items/Part.h"
+#include "model/items/Via.h"
 #include "model/sheet/SheetItems.h"
 #include "model/sheet/SheetKinds.h"
 #include "platform/Profile.h"
@@ -33,6 +35,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -180,6 +183,7 @@ void UndoStore::StoreUndoItem(CItemBase* item, int layer, int group, UndoKind ty
 {
     m_idMovesUndone.clear();
     m_arrivalMoves.clear();
+    m_arrivalOwnIds.clear();
     m_redoHistory.clear();
     m_redoGenerations.clear();
     m_redoCounters.fill(0);
@@ -470,8 +474,10 @@ void UndoStore::ReplayStep(bool redo)
     unsigned& inProgress = redo ? m_nRedoGroup : m_nUndoGroup;
     if (history.size() < kRecordWords)
         return;
-    if (redo)
+    if (redo) {
         TakeBackArrivalMoves(CurrentGeneration());
+        TakeBackOwnIdGifts(CurrentGeneration());
+    }
     CDRect dirty;
     bool groupStarted = false;
     std::vector<ItemReturn> returned;
@@ -591,20 +597,55 @@ void UndoStore::ReplayStep(bool redo)
         }
         break;
     }
+    // What split as the items went gets the ids it had before the step merged it; then the copper
+    // that came back to a group it does not meet joins (or takes back) the group of its id.
+    UndoMerges(undone, addedBefore);
     for (ItemReturn& back : returned)
         back.LinkParts();
-    // What split as the items went gets the ids it had before the step merged it.
-    UndoMerges(undone, addedBefore);
     history.shrink_to_fit();
     inProgress = 0;
     m_title.SetTitle(std::string());
     // The cached list holds the board's parts as they were unless a part came back or went.
     m_board.DropPartListIfPartsMoved();
+    // The own ids of vias and holes before the step's end, to tell those it gives.
+    CSheet& viaParts = *m_board.GetBoardSheet(LAYER_MAX);
+    std::unordered_set<std::uint32_t> viaIds, holeIds;
+    std::vector<CHole*> holes;
+    for (POSITION pos = viaParts.GetFirstViaPos(); pos;)
+        viaIds.insert(viaParts.GetNextVia(pos)->GetID());
+    m_board.CollectHoles(holes, false);
+    for (const CHole* hole : holes)
+        holeIds.insert(hole->GetID());
+    const std::uint32_t counterBefore = viaParts.NetIDCounter();
     m_settlingReplay = true;
     m_settlingUndo = !redo;
     m_state.StepChecks().StepEnded();
     m_settlingReplay = false;
     m_settlingUndo = false;
+    NoteOwnIdGifts(viaIds, holeIds, counterBefore);
+}
+
+void UndoStore::NoteOwnIdGifts(const std::unordered_set<std::uint32_t>& viaIds,
+                               const std::unordered_set<std::uint32_t>& holeIds, std::uint32_t counterBefore)
+{
+    const std::uint64_t generation = CurrentGeneration();
+    if (generation == 0 || generation == ~std::uint64_t{0})
+        return;
+    OwnIdGifts gifts;
+    CSheet& viaParts = *m_board.GetBoardSheet(LAYER_MAX);
+    for (POSITION pos = viaParts.GetFirstViaPos(); pos;)
+        if (const std::uint32_t id = viaParts.GetNextVia(pos)->GetID(); id != 0 && !viaIds.contains(id))
+            gifts.vias.insert(id);
+    std::vector<CHole*> holes;
+    m_board.CollectHoles(holes, false);
+    for (const CHole* hole : holes)
+        if (const std::uint32_t id = hole->GetID(); id != 0 && !holeIds.contains(id))
+            gifts.holes.insert(id);
+    gifts.counterBefore = counterBefore;
+    gifts.counterAfter = viaParts.NetIDCounter();
+    if (gifts.vias.empty() && gifts.holes.empty())
+        return;
+    m_arrivalOwnIds[generation] = std::move(gifts);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -680,6 +721,26 @@ void UndoStore::TakeBackArrivalMoves(std::uint64_t generation)
             m_idMoves.erase(found);
     }
     m_arrivalMoves.erase(pending);
+}
+
+void UndoStore::TakeBackOwnIdGifts(std::uint64_t generation)
+{
+    const auto found = m_arrivalOwnIds.find(generation);
+    if (found == m_arrivalOwnIds.end())
+        return;
+    const OwnIdGifts& gifts = found->second;
+    CSheet& viaParts = *m_board.GetBoardSheet(LAYER_MAX);
+    for (POSITION pos = viaParts.GetFirstViaPos(); pos;)
+        if (CVia* via = viaParts.GetNextVia(pos); gifts.vias.contains(via->GetID()))
+            via->SetID(0);
+    std::vector<CHole*> holes;
+    m_board.CollectHoles(holes, false);
+    for (CHole* hole : holes)
+        if (gifts.holes.contains(hole->GetID()))
+            hole->SetID(0);
+    if (viaParts.NetIDCounter() == gifts.counterAfter)
+        viaParts.NetIDCounter() = gifts.counterBefore;
+    m_arrivalOwnIds.erase(found);
 }
 
 void UndoStore::MoveIdsOn(std::uint64_t generation)

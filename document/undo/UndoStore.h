@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -121,6 +122,11 @@ private:
     // The moves an undo's or redo's end made in a state (the last ones kept for it), taken back
     // before a redo leaves it.
     void TakeBackArrivalMoves(std::uint64_t generation);
+    // The own ids an undo's or redo's end gave in the state it reached (of those it did not have
+    // before), kept for a redo from there to take back.
+    void NoteOwnIdGifts(const std::unordered_set<std::uint32_t>& viaIds,
+                        const std::unordered_set<std::uint32_t>& holeIds, std::uint32_t counterBefore);
+    void TakeBackOwnIdGifts(std::uint64_t generation);
     // The merges NoteMerges kept for the states undone, latest first, parted again; forgotten (a
     // redo merges again).
     // `addedBefore`: per wiring layer, how many groups its list had added when the undo began.
@@ -160,6 +166,18 @@ private:
     // Per board state, how many of the last entries of its moves an undo's or redo's end made
     // while redo records made before them stand.
     std::map<std::uint64_t, std::size_t> m_arrivalMoves;
+    // Per board state, the own ids an undo's or redo's end gave vias and holes that had none (the
+    // parts it brought back number them), and the via and part sheet's counter before and after:
+    // taken back with the moves. A redo's records hold only what its step changed, and the step
+    // left those items without ids where its parts went.
+    struct OwnIdGifts
+    {
+        std::unordered_set<std::uint32_t> vias;
+        std::unordered_set<std::uint32_t> holes;
+        std::uint32_t counterBefore = 0;
+        std::uint32_t counterAfter = 0;
+    };
+    std::map<std::uint64_t, OwnIdGifts> m_arrivalOwnIds;
     std::map<std::uint64_t, std::vector<std::pair<int, std::vector<CNetLineList::Merge>>>> m_merges;
     std::uint64_t m_replayGeneration = 0; // the generation the redo record being closed gives back
 };

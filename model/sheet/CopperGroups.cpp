@@ -809,7 +809,36 @@ bool CopperGroups::JoinById(CItemBase* item, std::uint32_t id)
     return true;
 }
 
-CItemBase* CopperGroups::PutBack(const CItemBase& item)
+bool CopperGroups::MeetsGroup(CNetLine& group, CItemBase& item)
+{
+    // A large group not filed is asked through the sheets' places, which costs what lies near; any
+    // other by its own test, which sees only its members (not the item yet).
+    return group.GetCount(0) - group.GetCount(9) >= kIndexFrom && !group.GetMemberIndex()
+               ? MeetsOtherMembers(m_sheet, group, item)
+               : group.CheckShortItem(&item) != nullptr;
+}
+
+void CopperGroups::JoinWaiting(CItemBase* item)
+{
+    CNetLine* group = GroupOf(item->GetID());
+    if (group && !group->IsEmpty() && !MeetsGroup(*group, *item)) {
+        item->SetID(0);
+        return;
+    }
+    JoinCopperById(item);
+}
+
+void CopperGroups::JoinCopperById(CItemBase* item)
+{
+    if (!JoinById(item, item->GetID())) {
+        item->SetID(0);
+    } else {
+        JoinTouching(item);
+        TakeInHoles(item);
+    }
+}
+
+CItemBase* CopperGroups::PutBack(const CItemBase& item, std::vector<CItemBase*>& waiting)
 {
     CItemBase* stored = m_sheet.StoreInPlace(item);
     if (!stored)
@@ -830,9 +859,7 @@ CItemBase* CopperGroups::PutBack(const CItemBase& item)
             // its group (the copper away yet) waits for the copper to take it in again.
             constexpr bool isHole = std::is_same_v<std::remove_cvref_t<decltype(drilled)>, CHole>;
             const bool meets = (first && !isHole) || sheet->IsNega() ||
-                               (!first && (was->GetCount(0) - was->GetCount(9) >= kIndexFrom && !was->GetMemberIndex()
-                                               ? MeetsOtherMembers(*sheet, *was, drilled)
-                                               : was->CheckShortItem(&drilled) != nullptr));
+                               (!first && CopperGroups(*sheet).MeetsGroup(*was, drilled));
             if (!meets)
                 id = 0;
             drilled.SetLayerID(id, w);
@@ -865,12 +892,11 @@ CItemBase* CopperGroups::PutBack(const CItemBase& item)
                            [&](OneOf<CLine, CLand, CArc, CSur, CText> auto& copper) {
                                if (m_sheet.GetSheetType() != SHEET_BOARD || m_sheet.GetWLayer() == 0)
                                    return;
-                               if (!JoinById(&copper, copper.GetID())) {
-                                   copper.SetID(0);
-                               } else {
-                                   JoinTouching(&copper);
-                                   TakeInHoles(&copper);
-                               }
+                               CNetLine* was = copper.GetID() != 0 ? GroupOf(copper.GetID()) : nullptr;
+                               if (was && !was->IsEmpty() && !m_sheet.IsNega() && !MeetsGroup(*was, copper))
+                                   waiting.push_back(&copper);
+                               else
+                                   JoinCopperById(&copper);
                            },
                            // The via and part sheet makes a stored via's ids on the layers 0: they
                            // come from the item.
@@ -1583,25 +1609,28 @@ void CopperGroups::UndoMerges(const std::vector<CNetLineList::Merge>& merges, st
         pieces.push_back(list.GetPrev(pos));
     // The piece whose members' rectangle is exactly this one, or null. A piece whose kept
     // rectangle may be wider or is to be made again is walked only where it is small.
-    auto withRect = [&pieces](const CDRect& rect) -> CNetLine* {
+    // The group that holds the id merged into counts too: where no split followed (the copper
+    // that joined the two went as a whole), it holds only the copper of the group taken in.
+    auto withRect = [&pieces](const CDRect& rect, CNetLine* holdingInto) -> CNetLine* {
         if (rect.IsRectNull())
             return nullptr;
-        for (CNetLine* group : pieces) {
-            if (group->IsEmpty())
-                continue;
-            if (group->HasExactBounds() ? group->GetBoundingRect() == rect
-                                        : MemberCount(*group) <= kWalkedForMerges &&
-                                              group->GetExactBoundingRect() == rect)
+        auto fits = [&rect](CNetLine* group) {
+            return !group->IsEmpty() &&
+                   (group->HasExactBounds() ? group->GetBoundingRect() == rect
+                                            : MemberCount(*group) <= kWalkedForMerges &&
+                                                  group->GetExactBoundingRect() == rect);
+        };
+        for (CNetLine* group : pieces)
+            if (fits(group))
                 return group;
-        }
-        return nullptr;
+        return holdingInto && fits(holdingInto) ? holdingInto : nullptr;
     };
     // The piece whose members' rectangle is the one a group had just before the merge gets that
     // group's id back; a piece that holds the id now (given out again by the split) takes the
     // piece's id in trade.
     std::uint32_t& counter = m_sheet.NetIDCounter();
-    auto giveBack = [&](std::uint32_t id, const CDRect& rect) {
-        CNetLine* piece = withRect(rect);
+    auto giveBack = [&](std::uint32_t id, const CDRect& rect, std::uint32_t into) {
+        CNetLine* piece = withRect(rect, GroupOf(into));
         if (!piece || piece->GetID() == id)
             return;
         CNetLine* holder = GroupOf(id);
@@ -1617,8 +1646,8 @@ void CopperGroups::UndoMerges(const std::vector<CNetLineList::Merge>& merges, st
     // The group merged into first: where the split left its id with the other group's copper,
     // the trade puts that copper among the pieces, to get its own id back next.
     for (auto merge = merges.rbegin(); merge != merges.rend(); ++merge) {
-        giveBack(merge->into, merge->intoRect);
-        giveBack(merge->from, merge->fromRect);
+        giveBack(merge->into, merge->intoRect, merge->into);
+        giveBack(merge->from, merge->fromRect, merge->fromRect == merge->intoRect ? 0 : merge->into);
     }
 }
 
@@ -2202,7 +2231,13 @@ void CopperGroups::CorrectID2NetLineSub(CItemBase* item, std::uint32_t id)
 void CopperGroups::CorrectID2NetLine()
 {
     const int layer = m_sheet.GetWLayer();
-    const bool layerRight = GetWLayerFromID() == static_cast<std::uint32_t>(layer);
+    // Copper without ids at all (new copper of a step not yet ended, the rest taken up) tells
+    // nothing of the layer the ids were made for: the vias' and holes' ids on it still count.
+    bool numbered = false;
+    for (int kind : kOwnIdKinds)
+        for (POSITION pos = m_sheet.GetFirstItemPos(kind); pos && !numbered;)
+            numbered = m_sheet.GetNextItem(kind, pos)->GetID() != 0;
+    const bool layerRight = !numbered || GetWLayerFromID() == static_cast<std::uint32_t>(layer);
     if (!layerRight)
         SetWLayerToID();
     m_sheet.NetIDCounter() = static_cast<std::uint32_t>(layer);

@@ -55,8 +55,13 @@ public:
     // of its id; a via (on the via and part sheet) and a hole (on a hole sheet) the groups of their
     // ids on the wiring layers. An id that no group of this board can carry is cleared, so that the
     // item joins afresh. A part keeps its ids and its holes theirs; LinkParts links its terminals.
-    // The stored copy.
-    CItemBase* PutBack(const CItemBase& item);
+    // The stored copy. A line, arc, land, surface or text whose group holds other copper that it
+    // does not touch waits, its id kept, in `waiting` (JoinWaiting): what joined them may come back
+    // after it, or the id may go back to a group the step merged.
+    CItemBase* PutBack(const CItemBase& item, std::vector<CItemBase*>& waiting);
+    // A waiting item joins the group of its id where that group is empty or gone, or now meets
+    // it; else it is new copper, grouped with what it touches at the step's end.
+    void JoinWaiting(CItemBase* item);
     // The group's terminal links made afresh: a group emptied and filled again by what comes back
     // keeps none of the links of what left it; the terminals of the parts near it are linked to it
     // where they touch it.
@@ -138,6 +143,11 @@ private:
     // that group, the latest ids first, so that a piece split off when it left goes back to the id
     // it had; the terminals linked to those groups are linked to the one that stays.
     void JoinTouching(CItemBase* item);
+    // Whether the item touches the group's copper.
+    bool MeetsGroup(CNetLine& group, CItemBase& item);
+    // The item joins the group of its id (an id no group of this board can carry is cleared), then
+    // what it touches and the holes under it.
+    void JoinCopperById(CItemBase* item);
     // Appends the holes of the hole sheets that carry no id here and whose rectangles meet this one.
     void HolesWithoutIdNear(CDRect rect, std::vector<CItemBase*>& out);
     // Of the groups the item touches, the one of the lowest id; null when it touches none.

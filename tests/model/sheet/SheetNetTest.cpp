@@ -2,6 +2,7 @@
 // after loading, id compaction, and what storing, merging and deleting items do to groups.
 
 #include "model/items/Hole.h"
+#include "model/items/ItemBase.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
@@ -21,6 +22,16 @@
 #include <vector>
 
 namespace {
+
+// Put back as one item of a selection: what waits joins once the item is back.
+CItemBase* PutBackNow(CSheet& sheet, const CItemBase& item)
+{
+    std::vector<CItemBase*> waiting;
+    CItemBase* stored = CopperGroups(sheet).PutBack(item, waiting);
+    for (CItemBase* held : waiting)
+        CopperGroups(sheet).JoinWaiting(held);
+    return stored;
+}
 
 using namespace testing_support;
 
@@ -632,12 +643,48 @@ TEST_F(SheetNetTest, DeletingTheMiddleOfATrackSplitsItsGroupAndAPutBackJoinsItAg
     EXPECT_EQ(Find(top, W + 512)->GetCount(5), 1u);
 
     // Put back with its id, it joins them into one group again, as before.
-    ASSERT_NE(CopperGroups(top).PutBack(taken), nullptr);
+    ASSERT_NE(PutBackNow(top, taken), nullptr);
     EXPECT_EQ(GroupIds(top), (std::vector<std::uint32_t>{W + 256}));
     EXPECT_EQ(right->GetID(), W + 256);
     EXPECT_EQ(via->GetLayerID(1), W + 256);
     EXPECT_EQ(Find(top, W + 256)->GetCount(1), 3u);
     EXPECT_EQ(top.GetNetIDCounter(), W + 256);
+}
+
+// Copper put back with its id to a group whose copper it no longer touches: it waits while the
+// rest of the selection comes back. Where the copper joining them comes back after it, it joins its
+// group; where none does (what joined them was moved), it comes back as new copper, not as a
+// member of a group it does not touch.
+TEST_F(SheetNetTest, CopperPutBackToAGroupItDoesNotTouchWaitsForWhatJoinsThem)
+{
+    // On the first layer the copper joining them comes back; on the last it does not.
+    for (CSheet* sheet : {&top, &bottom}) {
+        const bool joinerBack = sheet == &top;
+        const std::uint32_t id = static_cast<std::uint32_t>(sheet->GetWLayer()) + 256;
+        CLine* left = sheet->NewLine({0, 0}, {10, 0}, T_LINE, 0);
+        CLine* second = sheet->NewLine({10, 0}, {20, 0}, T_LINE, 0);
+        CLine* third = sheet->NewLine({20, 0}, {30, 0}, T_LINE, 0);
+        Connect(*sheet);
+        ASSERT_EQ(GroupIds(*sheet), (std::vector<std::uint32_t>{id})) << joinerBack;
+        // The middle and the right segment taken up (with their ids), the left one stays.
+        const CLine middle(*second);
+        const CLine right(*third);
+        ASSERT_EQ(sheet->DeleteLine(CLine(middle)), 1);
+        ASSERT_EQ(sheet->DeleteLine(CLine(right)), 1);
+
+        std::vector<CItemBase*> waiting;
+        CItemBase* back = CopperGroups(*sheet).PutBack(right, waiting);
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(waiting, (std::vector<CItemBase*>{back})) << joinerBack;
+        if (joinerBack) {
+            ASSERT_NE(CopperGroups(*sheet).PutBack(middle, waiting), nullptr);
+        }
+        for (CItemBase* held : waiting)
+            CopperGroups(*sheet).JoinWaiting(held);
+        EXPECT_EQ(left->GetID(), id) << joinerBack;
+        EXPECT_EQ(back->GetID(), joinerBack ? id : 0u) << joinerBack;
+        EXPECT_EQ(Find(*sheet, static_cast<int>(id))->GetCount(1), joinerBack ? 3u : 1u) << joinerBack;
+    }
 }
 
 // A track of 30 segments rising 1 in 2 (a group large enough to be filed for the terminal tests
@@ -713,7 +760,7 @@ TEST_P(SheetNetLeaveTest, ASegmentLeavingAndComingBackLeavesTheGroupsOfARebuild)
     Rebuild(part);
     EXPECT_EQ(left, Groups()) << "after the segment left";
 
-    ASSERT_NE(CopperGroups(top).PutBack(taken), nullptr);
+    ASSERT_NE(PutBackNow(top, taken), nullptr);
     const std::vector<Group> back = Groups();
     EXPECT_TRUE(NoneFiled());
     Rebuild(part);

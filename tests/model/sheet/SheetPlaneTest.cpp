@@ -226,7 +226,9 @@ TEST_F(SheetPlaneTest, APartPutBackWithItsIdsIsLinkedToThePlaneAsANewOneIs)
     CPart* taken = selection.NewPart(*part);
     ASSERT_EQ(viaPart.DeleteEqualItem(*part), 1);
     ASSERT_EQ(state(*taken), (std::vector<std::uint32_t>{planeId}));
-    auto* back = static_cast<CPart*>(CopperGroups(viaPart).PutBack(*taken));
+    std::vector<CItemBase*> waiting;
+    auto* back = static_cast<CPart*>(CopperGroups(viaPart).PutBack(*taken, waiting));
+    EXPECT_TRUE(waiting.empty());
     ASSERT_NE(back, nullptr);
     CopperGroups(viaPart).LinkParts({back});
     EXPECT_EQ(back->GetID(), 0x300u);

@@ -37,7 +37,7 @@ constexpr int kEditBottom = 1; // and solder side
 
 // The nets of the seed boards' parts: the small board's R1 and R2, the rich board's U1, U2, R100
 // and IC10, the drilled board's J1, R3 to R6, and the four-layer board's U5, U6 and Q1. The host
-// reads the plain dialect: with VELTA_EDIT_NETS=1 (as CI's fixed-count run sets it) the list is
+// reads the plain dialect: with VELTA_EDIT_NETS=1 (as CI's runs set it) the list is
 // written so, and the boards are saved with the ids, groups and links it gave and opened with it
 // read (or, as an input's first byte says, without it). Otherwise the list is written in the
 // marked dialect, which the host does not read: the boards have no nets at all, as the inputs

@@ -48,9 +48,8 @@ struct OpenFault
     bool (*only)(const EditStep& step) = nullptr;
 };
 
-// None gated now. CI's fixed-count run reads the boards' net list (VELTA_EDIT_NETS=1,
-// fuzz/app/EditBoards.cpp); its fuzz run does not, until the faults found with the list read and
-// kept under fuzz/open-findings/edit-sequence/ are mended.
+// None gated now. CI's fixed-count run and its fuzz run both read the boards' net list
+// (VELTA_EDIT_NETS=1, fuzz/app/EditBoards.cpp).
 constexpr std::array<OpenFault, 0> kOpenFaults{};
 
 bool Tracing()

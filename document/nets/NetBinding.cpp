@@ -999,8 +999,10 @@ bool NetBinding::MakeRubberLines()
     if (cleared || idsAt[1] != m_idsGivenAt[1])
         for (POSITION pos = viaParts.GetFirstViaPos(); pos;) {
             CVia* via = viaParts.GetNextVia(pos);
-            if (via->GetID() == 0)
+            if (via->GetID() == 0) {
                 CopperGroups(viaParts).SetNextNetID(via);
+                m_board.NoteOwnIdsGiven().vias.push_back(via->GetID());
+            }
         }
     if (cleared || idsAt[2] != m_idsGivenAt[2] || idsAt[3] != m_idsGivenAt[3]) {
         // After a follow only the parts it listed can be without one; a few are taken in list
@@ -1034,8 +1036,10 @@ bool NetBinding::MakeRubberLines()
             const std::uint32_t counter = first->NetIDCounter();
             std::uint32_t next = std::max(counter, (top & ~0xFFu) | (counter & 0xFFu));
             for (CHole* hole : holes)
-                if (hole->GetID() == 0)
+                if (hole->GetID() == 0) {
                     hole->SetID(next += 256);
+                    m_board.NoteOwnIdsGiven().holes.push_back(hole->GetID());
+                }
         }
     }
     m_idsGivenAt = idsAt;

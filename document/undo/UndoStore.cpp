@@ -607,44 +607,30 @@ void UndoStore::ReplayStep(bool redo)
     m_title.SetTitle(std::string());
     // The cached list holds the board's parts as they were unless a part came back or went.
     m_board.DropPartListIfPartsMoved();
-    // The own ids of vias and holes before the step's end, to tell those it gives.
+    // The own ids the step's end gives vias and holes, told from those given before.
     CSheet& viaParts = *m_board.GetBoardSheet(LAYER_MAX);
-    std::unordered_set<std::uint32_t> viaIds, holeIds;
-    std::vector<CHole*> holes;
-    for (POSITION pos = viaParts.GetFirstViaPos(); pos;)
-        viaIds.insert(viaParts.GetNextVia(pos)->GetID());
-    m_board.CollectHoles(holes, false);
-    for (const CHole* hole : holes)
-        holeIds.insert(hole->GetID());
+    m_board.TakeOwnIdsGiven();
     const std::uint32_t counterBefore = viaParts.NetIDCounter();
     m_settlingReplay = true;
     m_settlingUndo = !redo;
     m_state.StepChecks().StepEnded();
     m_settlingReplay = false;
     m_settlingUndo = false;
-    NoteOwnIdGifts(viaIds, holeIds, counterBefore);
+    const Board::OwnIdsGiven given = m_board.TakeOwnIdsGiven();
+    NoteOwnIdGifts(given.vias, given.holes, counterBefore);
 }
 
-void UndoStore::NoteOwnIdGifts(const std::unordered_set<std::uint32_t>& viaIds,
-                               const std::unordered_set<std::uint32_t>& holeIds, std::uint32_t counterBefore)
+void UndoStore::NoteOwnIdGifts(const std::vector<std::uint32_t>& vias, const std::vector<std::uint32_t>& holes,
+                               std::uint32_t counterBefore)
 {
     const std::uint64_t generation = CurrentGeneration();
-    if (generation == 0 || generation == ~std::uint64_t{0})
+    if (generation == 0 || generation == ~std::uint64_t{0} || (vias.empty() && holes.empty()))
         return;
     OwnIdGifts gifts;
-    CSheet& viaParts = *m_board.GetBoardSheet(LAYER_MAX);
-    for (POSITION pos = viaParts.GetFirstViaPos(); pos;)
-        if (const std::uint32_t id = viaParts.GetNextVia(pos)->GetID(); id != 0 && !viaIds.contains(id))
-            gifts.vias.insert(id);
-    std::vector<CHole*> holes;
-    m_board.CollectHoles(holes, false);
-    for (const CHole* hole : holes)
-        if (const std::uint32_t id = hole->GetID(); id != 0 && !holeIds.contains(id))
-            gifts.holes.insert(id);
+    gifts.vias.insert(vias.begin(), vias.end());
+    gifts.holes.insert(holes.begin(), holes.end());
     gifts.counterBefore = counterBefore;
-    gifts.counterAfter = viaParts.NetIDCounter();
-    if (gifts.vias.empty() && gifts.holes.empty())
-        return;
+    gifts.counterAfter = m_board.GetBoardSheet(LAYER_MAX)->NetIDCounter();
     m_arrivalOwnIds[generation] = std::move(gifts);
 }
 

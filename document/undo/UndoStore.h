@@ -124,8 +124,8 @@ private:
     void TakeBackArrivalMoves(std::uint64_t generation);
     // The own ids an undo's or redo's end gave in the state it reached (of those it did not have
     // before), kept for a redo from there to take back.
-    void NoteOwnIdGifts(const std::unordered_set<std::uint32_t>& viaIds,
-                        const std::unordered_set<std::uint32_t>& holeIds, std::uint32_t counterBefore);
+    void NoteOwnIdGifts(const std::vector<std::uint32_t>& vias, const std::vector<std::uint32_t>& holes,
+                        std::uint32_t counterBefore);
     void TakeBackOwnIdGifts(std::uint64_t generation);
     // The merges NoteMerges kept for the states undone, latest first, parted again; forgotten (a
     // redo merges again).

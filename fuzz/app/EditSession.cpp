@@ -118,6 +118,7 @@ EditSession::~EditSession()
 
 bool EditSession::Open()
 {
+    ++m_opens;
     m_doc = std::make_unique<CVELTADoc>();
     m_doc->SetHost(&m_host);
     if (!m_doc->File().OnOpenDocument(m_path))
@@ -149,7 +150,7 @@ bool EditSession::Open()
         }
         // Where the kind of fault it finds is still open on this board, it is left out.
         if (m_checks & kConsistency)
-            BoardConsistency::AfterStep(*m_doc);
+            m_stepCheckPassed = BoardConsistency::AfterStep(*m_doc);
     });
     return true;
 }
@@ -576,17 +577,28 @@ std::string EditSession::CheckStep(bool replay, bool freshOpen, bool checked)
     // A resting or moving selection holds items off the board: the board is checked once it ends.
     if (!m_doc->Select().IsSelectionEmpty() || m_input->m_bInputBusy)
         return {};
+    const std::uint64_t generation = m_doc->Undo().CurrentGeneration();
     // The document's own step check, the same check, ran at the step's end (it reports itself).
-    if ((m_checks & kConsistency) && !checked)
+    // Nor is it made again on the board the last check passed, no step recorded since and the
+    // bytes the same: a command that ran nothing (a pop-up, E with nothing selected), a layer
+    // chosen, an output. Writing the bytes sets marks and bounds the check compares, so they are
+    // written first only where a board that changed is a finding below in any case.
+    bool consistency = (m_checks & kConsistency) && !checked;
+    std::optional<std::string> written;
+    if (consistency && (m_checks & kUnrecorded) && m_consistent && m_consistent->opens == m_opens &&
+        m_consistent->generation == generation) {
+        written = BoardBytes(*m_doc);
+        consistency = *written != m_consistent->bytes;
+    }
+    if (consistency)
         if (std::string found = BoardConsistency(*m_doc).Differences(); !found.empty())
             return "the board's derived state is not a rebuild's:\n" + found;
     if (!(m_checks & (kUndo | kUnrecorded | kFixedPoint))) {
         m_checkedBytes = std::string();
         return {};
     }
-    const std::string bytes = BoardBytes(*m_doc);
+    const std::string bytes = written ? *written : BoardBytes(*m_doc);
     m_checkedBytes = bytes;
-    const std::uint64_t generation = m_doc->Undo().CurrentGeneration();
     const auto recorded = m_states.find(generation);
     if (recorded == m_states.end()) {
         m_states[generation] = bytes;
@@ -598,7 +610,13 @@ std::string EditSession::CheckStep(bool replay, bool freshOpen, bool checked)
         // Where the check is off, the board as it is now stands for the step.
         recorded->second = bytes;
     }
-    return freshOpen && (m_checks & kFixedPoint) ? FreshOpen(bytes) : std::string();
+    if (freshOpen && (m_checks & kFixedPoint))
+        if (std::string found = FreshOpen(bytes); !found.empty())
+            return found;
+    // A difference the step check reported (a run that goes on past it) is no board to pass over.
+    if (!checked || m_stepCheckPassed)
+        m_consistent = CheckedState{m_opens, generation, bytes};
+    return {};
 }
 
 std::string EditSession::DrillOutput(CVELTADoc& doc, const CamOutChoice& choice)

@@ -36,9 +36,10 @@ public:
     {
         // After every step and at rest the board's derived state (ids, copper groups, terminal
         // links, marks, rubber lines) is what a rebuild from scratch makes of its items. Where the
-        // document's own step check saw the step's end, it is not run again; a command that was
-        // not enabled, and a click, drag or Esc that selected and ended nothing, left the board as
-        // it was (the next step's check sees it).
+        // document's own step check saw the step's end, it is not run again, nor on the board the
+        // last check passed when no step was recorded since and the bytes are the same (with the
+        // unrecorded check on); a command that was not enabled, and a click, drag or Esc that
+        // selected and ended nothing, left the board as it was (the next step's check sees it).
         kConsistency = 1,
         // At rest the rubber lines are those of the fresh open.
         kRubberLines = 2,
@@ -129,9 +130,21 @@ private:
     // The board's bytes when the checks after a step last passed (empty where no check needed
     // them), none since a step ran.
     std::optional<std::string> m_checkedBytes;
+    // The board as the last checks after a step found it, its derived state a rebuild's (by the
+    // document's step check or by the session's own): which open of the file, the undo generation
+    // and the bytes.
+    struct CheckedState
+    {
+        long opens;
+        std::uint64_t generation;
+        std::string bytes;
+    };
+    long m_opens = 0;
+    std::optional<CheckedState> m_consistent;
     // What differed between the board and the board opened again by the last reopen.
     std::string m_reopened;
     std::uint64_t m_stepCheckGeneration = 0;
+    bool m_stepCheckPassed = true;
 };
 
 } // namespace fuzz

@@ -3,6 +3,7 @@
 #include "app/BoardInput.h"
 #include "app/CamCommands.h"
 #include "app/ViewDisplay.h"
+#include "document/BoardFileSupport.h"
 #include "document/VELTADoc.h"
 #include "document/board/Board.h"
 #include "document/cam/CamOutChoice.h"
@@ -113,6 +114,7 @@ EditSession::EditSession(EditBoards& boards, int board, bool netsOff, unsigned c
 
 EditSession::~EditSession()
 {
+    DropFresh();
     Close();
 }
 
@@ -558,18 +560,47 @@ std::unique_ptr<CVELTADoc> EditSession::OpenBytes(const std::string& bytes)
     return OpenFresh(m_boards.Folders().BoardPath("check.vbd"));
 }
 
+std::string EditSession::SettingsRead() const
+{
+    const fs::path folder = m_boards.Folders().BoardFolder();
+    std::string files;
+    for (const std::string& name : docfile::FindSettingFiles(folder))
+        files += name + '\n' + ReadFile(folder / name) + '\n';
+    return files;
+}
+
+EditSession::FreshBoard* EditSession::KeptFresh(const std::string& bytes)
+{
+    if (!m_fresh || m_fresh->bytes != bytes || m_fresh->settings != SettingsRead())
+        return nullptr;
+    return &*m_fresh;
+}
+
+void EditSession::DropFresh()
+{
+    if (m_fresh)
+        m_fresh->doc->SetHost(nullptr);
+    m_fresh.reset();
+}
+
 std::string EditSession::FreshOpen(const std::string& bytes)
 {
-    std::unique_ptr<CVELTADoc> fresh = OpenBytes(bytes);
-    if (!fresh)
-        return "the board's bytes do not open";
-    std::string difference =
-        FirstDifference("the board's bytes and those of its fresh open", bytes, BoardBytes(*fresh));
-    if (difference.empty())
-        difference = TextDifference("the rubber lines", BoardConsistency::RubberLineText(m_doc->GetBoard()),
-                                    BoardConsistency::RubberLineText(fresh->GetBoard()));
-    fresh->SetHost(nullptr);
-    return difference;
+    if (!KeptFresh(bytes)) {
+        DropFresh();
+        std::unique_ptr<CVELTADoc> fresh = OpenBytes(bytes);
+        if (!fresh)
+            return "the board's bytes do not open";
+        if (std::string difference =
+                FirstDifference("the board's bytes and those of its fresh open", bytes, BoardBytes(*fresh));
+            !difference.empty()) {
+            fresh->SetHost(nullptr);
+            return difference;
+        }
+        const std::string lines = BoardConsistency::RubberLineText(fresh->GetBoard());
+        m_fresh = FreshBoard{bytes, SettingsRead(), lines, std::move(fresh)};
+    }
+    return TextDifference("the rubber lines", BoardConsistency::RubberLineText(m_doc->GetBoard()),
+                          m_fresh->lines);
 }
 
 std::string EditSession::CheckStep(bool replay, bool freshOpen, bool checked)
@@ -656,16 +687,20 @@ std::string EditSession::AtRest()
     // What saving writes (the selection has ended), opened afresh as the user opens the file.
     const std::string bytes =
         m_checkedBytes && !m_checkedBytes->empty() ? *m_checkedBytes : BoardBytes(*m_doc);
-    std::unique_ptr<CVELTADoc> fresh = OpenBytes(bytes);
+    // The fresh open a step's fixed point kept, where it opened these bytes with these settings,
+    // has been opened and saved again already, as the open below would be.
+    const FreshBoard* kept = KeptFresh(bytes);
+    std::unique_ptr<CVELTADoc> opened = kept ? nullptr : OpenBytes(bytes);
+    CVELTADoc* fresh = kept ? kept->doc.get() : opened.get();
     if (!fresh)
         return "the saved board does not open";
     std::string difference;
-    if (m_checks & kFixedPoint)
+    if ((m_checks & kFixedPoint) && !kept)
         difference =
             FirstDifference("the saved board and the fresh open saved again", bytes, BoardBytes(*fresh));
     if (difference.empty() && (m_checks & kRubberLines))
         difference = TextDifference("the rubber lines", BoardConsistency::RubberLineText(m_doc->GetBoard()),
-                                    BoardConsistency::RubberLineText(fresh->GetBoard()));
+                                    kept ? kept->lines : BoardConsistency::RubberLineText(fresh->GetBoard()));
     if (difference.empty() && (m_checks & kDrill)) {
         CamOutChoice choice;
         choice.boardFolder = m_boards.Folders().BoardFolderPath();
@@ -679,7 +714,9 @@ std::string EditSession::AtRest()
         difference =
             TextDifference("the drill output", DrillOutput(*m_doc, choice), DrillOutput(*fresh, choice));
     }
-    fresh->SetHost(nullptr);
+    if (opened)
+        opened->SetHost(nullptr);
+    DropFresh();
     return difference;
 }
 

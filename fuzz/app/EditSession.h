@@ -106,6 +106,20 @@ private:
     std::string CheckStep(bool replay, bool freshOpen, bool checked = false);
     // What differs between the board and a fresh open of its bytes.
     std::string FreshOpen(const std::string& bytes);
+    // The names and contents of the settings files a board opened from the board folder reads.
+    std::string SettingsRead() const;
+    // A fresh open of the bytes with the settings files as they are now gives the board opened
+    // before from the same: the last fresh open whose bytes came back the same, while its bytes
+    // and settings are these (null otherwise).
+    struct FreshBoard
+    {
+        std::string bytes;
+        std::string settings;
+        std::string lines; // its rubber lines
+        std::unique_ptr<CVELTADoc> doc;
+    };
+    FreshBoard* KeptFresh(const std::string& bytes);
+    void DropFresh();
     std::string DrillOutput(CVELTADoc& doc, const CamOutChoice& choice);
 
     EditBoards& m_boards;
@@ -141,6 +155,7 @@ private:
     };
     long m_opens = 0;
     std::optional<CheckedState> m_consistent;
+    std::optional<FreshBoard> m_fresh;
     // What differed between the board and the board opened again by the last reopen.
     std::string m_reopened;
     std::uint64_t m_stepCheckGeneration = 0;

@@ -525,19 +525,29 @@ std::string EditSession::Run(const EditStep& step)
         return {};
     // The board written and opened afresh after the steps whose faults show there first.
     bool freshOpen = false;
+    // The commands that work over the whole board without an undo step (they may regroup for
+    // their own use and give back, or read the nets anew): their board is always checked.
+    bool wholeBoard = false;
     switch (step.op) {
     case EditOp::Save:
+        freshOpen = wholeBoard = true;
+        break;
     case EditOp::MergeSplit:
     case EditOp::Explode:
     case EditOp::PartDialog:
         freshOpen = true;
+        break;
+    case EditOp::NetRead:
+    case EditOp::RuleCheck:
+    case EditOp::CamOutput:
+        wholeBoard = true;
         break;
     default:
         break;
     }
     const bool checked =
         m_stepChecks != stepChecks && m_stepCheckGeneration == m_doc->Undo().CurrentGeneration();
-    return CheckStep(step.op == EditOp::Undo || step.op == EditOp::Redo, freshOpen, checked);
+    return CheckStep(step.op == EditOp::Undo || step.op == EditOp::Redo, freshOpen, checked, !wholeBoard);
 }
 
 std::unique_ptr<CVELTADoc> EditSession::OpenFresh(const std::string& path)
@@ -603,20 +613,21 @@ std::string EditSession::FreshOpen(const std::string& bytes)
                           m_fresh->lines);
 }
 
-std::string EditSession::CheckStep(bool replay, bool freshOpen, bool checked)
+std::string EditSession::CheckStep(bool replay, bool freshOpen, bool checked, bool passOver)
 {
     // A resting or moving selection holds items off the board: the board is checked once it ends.
     if (!m_doc->Select().IsSelectionEmpty() || m_input->m_bInputBusy)
         return {};
     const std::uint64_t generation = m_doc->Undo().CurrentGeneration();
     // The document's own step check, the same check, ran at the step's end (it reports itself).
-    // Nor is it made again on the board the last check passed, no step recorded since and the
-    // bytes the same: a command that ran nothing (a pop-up, E with nothing selected), a layer
-    // chosen, an output. Writing the bytes sets marks and bounds the check compares, so they are
-    // written first only where a board that changed is a finding below in any case.
+    // Nor is it made again, where the step may pass over it, on the board the last check passed,
+    // no step recorded since and the bytes the same: a command that ran nothing (a pop-up, E with
+    // nothing selected), a layer chosen. Writing the bytes sets marks and bounds the check
+    // compares, so they are written first only where a board that changed is a finding below in
+    // any case.
     bool consistency = (m_checks & kConsistency) && !checked;
     std::optional<std::string> written;
-    if (consistency && (m_checks & kUnrecorded) && m_consistent && m_consistent->opens == m_opens &&
+    if (consistency && passOver && (m_checks & kUnrecorded) && m_consistent && m_consistent->opens == m_opens &&
         m_consistent->generation == generation) {
         written = BoardBytes(*m_doc);
         consistency = *written != m_consistent->bytes;
@@ -680,7 +691,7 @@ std::string EditSession::AtRest()
     const bool checked =
         m_stepChecks != stepChecks && m_stepCheckGeneration == m_doc->Undo().CurrentGeneration();
     if (!m_checkedBytes)
-        if (std::string found = CheckStep(false, false, checked); !found.empty())
+        if (std::string found = CheckStep(false, false, checked, true); !found.empty())
             return found;
     if (!(m_checks & (kFixedPoint | kRubberLines | kDrill)))
         return {};

@@ -36,10 +36,11 @@ public:
     {
         // After every step and at rest the board's derived state (ids, copper groups, terminal
         // links, marks, rubber lines) is what a rebuild from scratch makes of its items. Where the
-        // document's own step check saw the step's end, it is not run again, nor on the board the
-        // last check passed when no step was recorded since and the bytes are the same (with the
-        // unrecorded check on); a command that was not enabled, and a click, drag or Esc that
-        // selected and ended nothing, left the board as it was (the next step's check sees it).
+        // document's own step check saw the step's end, it is not run again, nor, after a command
+        // that does not work over the whole board, on the board the last check passed when no
+        // step was recorded since and the bytes are the same (with the unrecorded check on); a
+        // command that was not enabled, and a click, drag or Esc that selected and ended nothing,
+        // left the board as it was (the next step's check sees it).
         kConsistency = 1,
         // At rest the rubber lines are those of the fresh open.
         kRubberLines = 2,
@@ -102,8 +103,10 @@ private:
     std::unique_ptr<CVELTADoc> OpenFresh(const std::string& path);
     // The bytes written to a file of the board folder and opened from it.
     std::unique_ptr<CVELTADoc> OpenBytes(const std::string& bytes);
-    // The checks after a step; `checked`: the document's step check saw the step's end.
-    std::string CheckStep(bool replay, bool freshOpen, bool checked = false);
+    // The checks after a step; `checked`: the document's step check saw the step's end;
+    // `passOver`: the consistency of a board the last check passed, unchanged since, is not made
+    // again.
+    std::string CheckStep(bool replay, bool freshOpen, bool checked, bool passOver);
     // What differs between the board and a fresh open of its bytes.
     std::string FreshOpen(const std::string& bytes);
     // The names and contents of the settings files a board opened from the board folder reads.

@@ -6,6 +6,7 @@
 // cannot answer from its own data (the file's name, the CAM and drill tables) it asks its owner.
 
 #include "document/board/BoardValues.h"
+#include "document/board/SheetRow.h"
 #include "document/settings/BoardSettingFile.h"
 #include "model/services/DocumentServices.h"
 #include "model/services/LayerStack.h"
@@ -103,9 +104,9 @@ public:
     CSheet* GetCurrentSelectionSheet() const { return m_pCurrentSelSheet; }
     CSheet* GetCurrentReplacedSheet() const { return m_pCurrentRepSheet; }
     // The 128 layer sheets of each set and the via and part sheet of each, for walks over them all.
-    std::array<CSheet, LAYER_MAX>& BoardSheets() { return m_boardSheets; }
-    std::array<CSheet, LAYER_MAX>& SelectionSheets() { return m_selSheets; }
-    std::array<CSheet, LAYER_MAX>& ReplacedSheets() { return m_repSheets; }
+    SheetRow& BoardSheets() { return m_boardSheets; }
+    SheetRow& SelectionSheets() { return m_selSheets; }
+    SheetRow& ReplacedSheets() { return m_repSheets; }
     CSheet& ViaPartSheet() { return m_viaPartSheet; }
     CSheet& SelectionViaPartSheet() { return m_selViaPartSheet; }
     CSheet& ReplacedViaPartSheet() { return m_repViaPartSheet; }
@@ -247,9 +248,9 @@ private:
     CSheet m_viaPartSheet;
     CSheet m_selViaPartSheet;
     CSheet m_repViaPartSheet;
-    std::array<CSheet, LAYER_MAX> m_selSheets;
-    std::array<CSheet, LAYER_MAX> m_repSheets;
-    std::array<CSheet, LAYER_MAX> m_boardSheets;
+    SheetRow m_selSheets;
+    SheetRow m_repSheets;
+    SheetRow m_boardSheets;
     std::uint8_t m_bViaOnEnabled = 0;
     std::uint8_t m_bPartOnEnabled = 0;
     std::uint8_t m_bViaOnDisplayed = 0;

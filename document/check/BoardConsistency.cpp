@@ -957,15 +957,17 @@ std::string BoardConsistency::Differences() const
     return out.str();
 }
 
-void BoardConsistency::AfterStep(CVELTADoc& doc)
+bool BoardConsistency::AfterStep(CVELTADoc& doc)
 {
     // Items a live selection holds are off the board until it ends; its end runs the check.
     if (!doc.Select().IsSelectionEmpty())
-        return;
+        return true;
     const std::string found = BoardConsistency(doc).Differences();
-    if (!found.empty())
-        platform::CheckFailure::Report("The board's derived state differs from a rebuild (" + doc.GetDocTitle() +
-                                       "):\n" + found);
+    if (found.empty())
+        return true;
+    platform::CheckFailure::Report("The board's derived state differs from a rebuild (" + doc.GetDocTitle() +
+                                   "):\n" + found);
+    return false;
 }
 
 void BoardConsistency::RebuildFromScratch(CVELTADoc& doc)

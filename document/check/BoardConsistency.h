@@ -27,8 +27,8 @@ public:
     std::string Differences() const;
 
     // The document's step hook: the check when no selection is open, its findings reported as a
-    // self-check failure.
-    static void AfterStep(CVELTADoc& doc);
+    // self-check failure; false when it reported one.
+    static bool AfterStep(CVELTADoc& doc);
     // Every id and copper group of the document's board dropped and made again from the items: the
     // groups of every wiring layer with the placed parts' terminal links, the own ids of vias, parts
     // and holes, and, while nets are on, the nets' rubber lines.

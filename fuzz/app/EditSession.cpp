@@ -3,6 +3,7 @@
 #include "app/BoardInput.h"
 #include "app/CamCommands.h"
 #include "app/ViewDisplay.h"
+#include "document/BoardFileSupport.h"
 #include "document/VELTADoc.h"
 #include "document/board/Board.h"
 #include "document/cam/CamOutChoice.h"
@@ -113,11 +114,13 @@ EditSession::EditSession(EditBoards& boards, int board, bool netsOff, unsigned c
 
 EditSession::~EditSession()
 {
+    DropFresh();
     Close();
 }
 
 bool EditSession::Open()
 {
+    ++m_opens;
     m_doc = std::make_unique<CVELTADoc>();
     m_doc->SetHost(&m_host);
     if (!m_doc->File().OnOpenDocument(m_path))
@@ -149,7 +152,7 @@ bool EditSession::Open()
         }
         // Where the kind of fault it finds is still open on this board, it is left out.
         if (m_checks & kConsistency)
-            BoardConsistency::AfterStep(*m_doc);
+            m_stepCheckPassed = BoardConsistency::AfterStep(*m_doc);
     });
     return true;
 }
@@ -522,19 +525,29 @@ std::string EditSession::Run(const EditStep& step)
         return {};
     // The board written and opened afresh after the steps whose faults show there first.
     bool freshOpen = false;
+    // The commands that work over the whole board without an undo step (they may regroup for
+    // their own use and give back, or read the nets anew): their board is always checked.
+    bool wholeBoard = false;
     switch (step.op) {
     case EditOp::Save:
+        freshOpen = wholeBoard = true;
+        break;
     case EditOp::MergeSplit:
     case EditOp::Explode:
     case EditOp::PartDialog:
         freshOpen = true;
+        break;
+    case EditOp::NetRead:
+    case EditOp::RuleCheck:
+    case EditOp::CamOutput:
+        wholeBoard = true;
         break;
     default:
         break;
     }
     const bool checked =
         m_stepChecks != stepChecks && m_stepCheckGeneration == m_doc->Undo().CurrentGeneration();
-    return CheckStep(step.op == EditOp::Undo || step.op == EditOp::Redo, freshOpen, checked);
+    return CheckStep(step.op == EditOp::Undo || step.op == EditOp::Redo, freshOpen, checked, !wholeBoard);
 }
 
 std::unique_ptr<CVELTADoc> EditSession::OpenFresh(const std::string& path)
@@ -557,36 +570,77 @@ std::unique_ptr<CVELTADoc> EditSession::OpenBytes(const std::string& bytes)
     return OpenFresh(m_boards.Folders().BoardPath("check.vbd"));
 }
 
-std::string EditSession::FreshOpen(const std::string& bytes)
+std::string EditSession::SettingsRead() const
 {
-    std::unique_ptr<CVELTADoc> fresh = OpenBytes(bytes);
-    if (!fresh)
-        return "the board's bytes do not open";
-    std::string difference =
-        FirstDifference("the board's bytes and those of its fresh open", bytes, BoardBytes(*fresh));
-    if (difference.empty())
-        difference = TextDifference("the rubber lines", BoardConsistency::RubberLineText(m_doc->GetBoard()),
-                                    BoardConsistency::RubberLineText(fresh->GetBoard()));
-    fresh->SetHost(nullptr);
-    return difference;
+    const fs::path folder = m_boards.Folders().BoardFolder();
+    std::string files;
+    for (const std::string& name : docfile::FindSettingFiles(folder))
+        files += name + '\n' + ReadFile(folder / name) + '\n';
+    return files;
 }
 
-std::string EditSession::CheckStep(bool replay, bool freshOpen, bool checked)
+EditSession::FreshBoard* EditSession::KeptFresh(const std::string& bytes)
+{
+    if (!m_fresh || m_fresh->bytes != bytes || m_fresh->settings != SettingsRead())
+        return nullptr;
+    return &*m_fresh;
+}
+
+void EditSession::DropFresh()
+{
+    if (m_fresh)
+        m_fresh->doc->SetHost(nullptr);
+    m_fresh.reset();
+}
+
+std::string EditSession::FreshOpen(const std::string& bytes)
+{
+    if (!KeptFresh(bytes)) {
+        DropFresh();
+        std::unique_ptr<CVELTADoc> fresh = OpenBytes(bytes);
+        if (!fresh)
+            return "the board's bytes do not open";
+        if (std::string difference =
+                FirstDifference("the board's bytes and those of its fresh open", bytes, BoardBytes(*fresh));
+            !difference.empty()) {
+            fresh->SetHost(nullptr);
+            return difference;
+        }
+        const std::string lines = BoardConsistency::RubberLineText(fresh->GetBoard());
+        m_fresh = FreshBoard{bytes, SettingsRead(), lines, std::move(fresh)};
+    }
+    return TextDifference("the rubber lines", BoardConsistency::RubberLineText(m_doc->GetBoard()),
+                          m_fresh->lines);
+}
+
+std::string EditSession::CheckStep(bool replay, bool freshOpen, bool checked, bool passOver)
 {
     // A resting or moving selection holds items off the board: the board is checked once it ends.
     if (!m_doc->Select().IsSelectionEmpty() || m_input->m_bInputBusy)
         return {};
+    const std::uint64_t generation = m_doc->Undo().CurrentGeneration();
     // The document's own step check, the same check, ran at the step's end (it reports itself).
-    if ((m_checks & kConsistency) && !checked)
+    // Nor is it made again, where the step may pass over it, on the board the last check passed,
+    // no step recorded since and the bytes the same: a command that ran nothing (a pop-up, E with
+    // nothing selected), a layer chosen. Writing the bytes sets marks and bounds the check
+    // compares, so they are written first only where a board that changed is a finding below in
+    // any case.
+    bool consistency = (m_checks & kConsistency) && !checked;
+    std::optional<std::string> written;
+    if (consistency && passOver && (m_checks & kUnrecorded) && m_consistent && m_consistent->opens == m_opens &&
+        m_consistent->generation == generation) {
+        written = BoardBytes(*m_doc);
+        consistency = *written != m_consistent->bytes;
+    }
+    if (consistency)
         if (std::string found = BoardConsistency(*m_doc).Differences(); !found.empty())
             return "the board's derived state is not a rebuild's:\n" + found;
     if (!(m_checks & (kUndo | kUnrecorded | kFixedPoint))) {
         m_checkedBytes = std::string();
         return {};
     }
-    const std::string bytes = BoardBytes(*m_doc);
+    const std::string bytes = written ? *written : BoardBytes(*m_doc);
     m_checkedBytes = bytes;
-    const std::uint64_t generation = m_doc->Undo().CurrentGeneration();
     const auto recorded = m_states.find(generation);
     if (recorded == m_states.end()) {
         m_states[generation] = bytes;
@@ -598,7 +652,13 @@ std::string EditSession::CheckStep(bool replay, bool freshOpen, bool checked)
         // Where the check is off, the board as it is now stands for the step.
         recorded->second = bytes;
     }
-    return freshOpen && (m_checks & kFixedPoint) ? FreshOpen(bytes) : std::string();
+    if (freshOpen && (m_checks & kFixedPoint))
+        if (std::string found = FreshOpen(bytes); !found.empty())
+            return found;
+    // A difference the step check reported (a run that goes on past it) is no board to pass over.
+    if (!checked || m_stepCheckPassed)
+        m_consistent = CheckedState{m_opens, generation, bytes};
+    return {};
 }
 
 std::string EditSession::DrillOutput(CVELTADoc& doc, const CamOutChoice& choice)
@@ -631,23 +691,27 @@ std::string EditSession::AtRest()
     const bool checked =
         m_stepChecks != stepChecks && m_stepCheckGeneration == m_doc->Undo().CurrentGeneration();
     if (!m_checkedBytes)
-        if (std::string found = CheckStep(false, false, checked); !found.empty())
+        if (std::string found = CheckStep(false, false, checked, true); !found.empty())
             return found;
     if (!(m_checks & (kFixedPoint | kRubberLines | kDrill)))
         return {};
     // What saving writes (the selection has ended), opened afresh as the user opens the file.
     const std::string bytes =
         m_checkedBytes && !m_checkedBytes->empty() ? *m_checkedBytes : BoardBytes(*m_doc);
-    std::unique_ptr<CVELTADoc> fresh = OpenBytes(bytes);
+    // The fresh open a step's fixed point kept, where it opened these bytes with these settings,
+    // has been opened and saved again already, as the open below would be.
+    const FreshBoard* kept = KeptFresh(bytes);
+    std::unique_ptr<CVELTADoc> opened = kept ? nullptr : OpenBytes(bytes);
+    CVELTADoc* fresh = kept ? kept->doc.get() : opened.get();
     if (!fresh)
         return "the saved board does not open";
     std::string difference;
-    if (m_checks & kFixedPoint)
+    if ((m_checks & kFixedPoint) && !kept)
         difference =
             FirstDifference("the saved board and the fresh open saved again", bytes, BoardBytes(*fresh));
     if (difference.empty() && (m_checks & kRubberLines))
         difference = TextDifference("the rubber lines", BoardConsistency::RubberLineText(m_doc->GetBoard()),
-                                    BoardConsistency::RubberLineText(fresh->GetBoard()));
+                                    kept ? kept->lines : BoardConsistency::RubberLineText(fresh->GetBoard()));
     if (difference.empty() && (m_checks & kDrill)) {
         CamOutChoice choice;
         choice.boardFolder = m_boards.Folders().BoardFolderPath();
@@ -661,7 +725,9 @@ std::string EditSession::AtRest()
         difference =
             TextDifference("the drill output", DrillOutput(*m_doc, choice), DrillOutput(*fresh, choice));
     }
-    fresh->SetHost(nullptr);
+    if (opened)
+        opened->SetHost(nullptr);
+    DropFresh();
     return difference;
 }
 

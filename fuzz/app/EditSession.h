@@ -36,9 +36,11 @@ public:
     {
         // After every step and at rest the board's derived state (ids, copper groups, terminal
         // links, marks, rubber lines) is what a rebuild from scratch makes of its items. Where the
-        // document's own step check saw the step's end, it is not run again; a command that was
-        // not enabled, and a click, drag or Esc that selected and ended nothing, left the board as
-        // it was (the next step's check sees it).
+        // document's own step check saw the step's end, it is not run again, nor, after a command
+        // that does not work over the whole board, on the board the last check passed when no
+        // step was recorded since and the bytes are the same (with the unrecorded check on); a
+        // command that was not enabled, and a click, drag or Esc that selected and ended nothing,
+        // left the board as it was (the next step's check sees it).
         kConsistency = 1,
         // At rest the rubber lines are those of the fresh open.
         kRubberLines = 2,
@@ -101,10 +103,26 @@ private:
     std::unique_ptr<CVELTADoc> OpenFresh(const std::string& path);
     // The bytes written to a file of the board folder and opened from it.
     std::unique_ptr<CVELTADoc> OpenBytes(const std::string& bytes);
-    // The checks after a step; `checked`: the document's step check saw the step's end.
-    std::string CheckStep(bool replay, bool freshOpen, bool checked = false);
+    // The checks after a step; `checked`: the document's step check saw the step's end;
+    // `passOver`: the consistency of a board the last check passed, unchanged since, is not made
+    // again.
+    std::string CheckStep(bool replay, bool freshOpen, bool checked, bool passOver);
     // What differs between the board and a fresh open of its bytes.
     std::string FreshOpen(const std::string& bytes);
+    // The names and contents of the settings files a board opened from the board folder reads.
+    std::string SettingsRead() const;
+    // A fresh open of the bytes with the settings files as they are now gives the board opened
+    // before from the same: the last fresh open whose bytes came back the same, while its bytes
+    // and settings are these (null otherwise).
+    struct FreshBoard
+    {
+        std::string bytes;
+        std::string settings;
+        std::string lines; // its rubber lines
+        std::unique_ptr<CVELTADoc> doc;
+    };
+    FreshBoard* KeptFresh(const std::string& bytes);
+    void DropFresh();
     std::string DrillOutput(CVELTADoc& doc, const CamOutChoice& choice);
 
     EditBoards& m_boards;
@@ -129,9 +147,22 @@ private:
     // The board's bytes when the checks after a step last passed (empty where no check needed
     // them), none since a step ran.
     std::optional<std::string> m_checkedBytes;
+    // The board as the last checks after a step found it, its derived state a rebuild's (by the
+    // document's step check or by the session's own): which open of the file, the undo generation
+    // and the bytes.
+    struct CheckedState
+    {
+        long opens;
+        std::uint64_t generation;
+        std::string bytes;
+    };
+    long m_opens = 0;
+    std::optional<CheckedState> m_consistent;
+    std::optional<FreshBoard> m_fresh;
     // What differed between the board and the board opened again by the last reopen.
     std::string m_reopened;
     std::uint64_t m_stepCheckGeneration = 0;
+    bool m_stepCheckPassed = true;
 };
 
 } // namespace fuzz

@@ -1049,6 +1049,13 @@ void Selection::DeleteSelectedItem(CItemBase* item)
         return;
     if (m_views.Get())
         m_views.Get()->UpdateAllViews(UpdateHint::RepaintItem, nullptr, item);
+    // The last floating item gone ends the selection: what the input stored on the board while it
+    // floated (a via at a chain's end) is settled now, as any selection's end settles.
+    struct EndIfLast
+    {
+        Selection& selection;
+        ~EndIfLast() { selection.EndIfEmptied(true); }
+    } const endIfLast{*this};
     const int kind = item->GetKind();
     if (kind == KIND_VIA || kind == KIND_PART) {
         m_board.GetSelectionSheet(LAYER_MAX)->DeleteItem(item);

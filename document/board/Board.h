@@ -17,6 +17,7 @@
 #include <ctime>
 #include <memory>
 #include <string>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -191,15 +192,25 @@ public:
     // took up no part keeps the list, and the binding made with it.
     void NotePartListMade();
     void DropPartListIfPartsMoved();
-    // The own ids the net binding gave vias and holes that had none, since TakeOwnIdsGiven: an
-    // undo's end that gives them is told from a step's.
+    // The own ids the net binding gives vias and holes that had none, noted between
+    // BeginOwnIdsNote and EndOwnIdsNote only (an undo's or redo's end): it tells them from a step's.
     struct OwnIdsGiven
     {
         std::vector<std::uint32_t> vias;
         std::vector<std::uint32_t> holes;
     };
-    OwnIdsGiven& NoteOwnIdsGiven() { return m_ownIdsGiven; }
-    OwnIdsGiven TakeOwnIdsGiven() { return std::exchange(m_ownIdsGiven, {}); }
+    void BeginOwnIdsNote() { m_ownIdsGiven.emplace(); }
+    OwnIdsGiven EndOwnIdsNote() { return std::exchange(m_ownIdsGiven, std::nullopt).value_or(OwnIdsGiven{}); }
+    void NoteViaIdGiven(std::uint32_t id)
+    {
+        if (m_ownIdsGiven)
+            m_ownIdsGiven->vias.push_back(id);
+    }
+    void NoteHoleIdGiven(std::uint32_t id)
+    {
+        if (m_ownIdsGiven)
+            m_ownIdsGiven->holes.push_back(id);
+    }
     void SetFileTime(int which, std::time_t time);
     // Last write, last access, creation (GetFileTime order).
     std::array<std::time_t, 3>& FileTimes() { return m_fileTimes; }
@@ -233,7 +244,7 @@ private:
     std::vector<std::pair<int, int>> m_enableList;
     std::vector<std::unique_ptr<CNet>> m_nets;
     std::vector<CPart*> m_partList;
-    OwnIdsGiven m_ownIdsGiven;
+    std::optional<OwnIdsGiven> m_ownIdsGiven;
     std::uint64_t m_partListAt = 0; // the via and part sheet's part changes when the list was made
     std::unordered_map<std::uint32_t, CNetLine*> m_netLineIndex; // by id, while m_netLinesIndexed
     bool m_netLinesIndexed = false;

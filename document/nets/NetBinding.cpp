@@ -1001,7 +1001,7 @@ bool NetBinding::MakeRubberLines()
             CVia* via = viaParts.GetNextVia(pos);
             if (via->GetID() == 0) {
                 CopperGroups(viaParts).SetNextNetID(via);
-                m_board.NoteOwnIdsGiven().vias.push_back(via->GetID());
+                m_board.NoteViaIdGiven(via->GetID());
             }
         }
     if (cleared || idsAt[2] != m_idsGivenAt[2] || idsAt[3] != m_idsGivenAt[3]) {
@@ -1038,7 +1038,7 @@ bool NetBinding::MakeRubberLines()
             for (CHole* hole : holes)
                 if (hole->GetID() == 0) {
                     hole->SetID(next += 256);
-                    m_board.NoteOwnIdsGiven().holes.push_back(hole->GetID());
+                    m_board.NoteHoleIdGiven(hole->GetID());
                 }
         }
     }

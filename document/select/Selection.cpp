@@ -1049,28 +1049,24 @@ void Selection::DeleteSelectedItem(CItemBase* item)
         return;
     if (m_views.Get())
         m_views.Get()->UpdateAllViews(UpdateHint::RepaintItem, nullptr, item);
-    // The last floating item gone ends the selection: what the input stored on the board while it
-    // floated (a via at a chain's end) is settled now, as any selection's end settles.
-    struct EndIfLast
-    {
-        Selection& selection;
-        ~EndIfLast() { selection.EndIfEmptied(true); }
-    } const endIfLast{*this};
     const int kind = item->GetKind();
     if (kind == KIND_VIA || kind == KIND_PART) {
         m_board.GetSelectionSheet(LAYER_MAX)->DeleteItem(item);
         m_board.DropPartListIfPartsMoved();
-        return;
+    } else {
+        // A floating item stays on the selection sheet it was made on when the current layer
+        // changes under it (the cross-layer key in land input): it goes from that sheet, or it
+        // would be left there selected, and the end of the selection would put it on the board.
+        CSheet* sheet = m_board.GetCurrentSelectionSheet();
+        if (CSheet* holder = item->GetSheet())
+            for (int layer = 0; layer < LAYER_MAX; ++layer)
+                if (m_board.GetSelectionSheet(layer) == holder)
+                    sheet = holder;
+        sheet->DeleteItem(item);
     }
-    // A floating item stays on the selection sheet it was made on when the current layer changes
-    // under it (the cross-layer key in land input): it goes from that sheet, or it would be left
-    // there selected, and the end of the selection would put it on the board.
-    CSheet* sheet = m_board.GetCurrentSelectionSheet();
-    if (CSheet* holder = item->GetSheet())
-        for (int layer = 0; layer < LAYER_MAX; ++layer)
-            if (m_board.GetSelectionSheet(layer) == holder)
-                sheet = holder;
-    sheet->DeleteItem(item);
+    // The last floating item gone ends the selection: what the input stored on the board while it
+    // floated (a via at a chain's end) is settled now, as any selection's end settles.
+    EndIfEmptied(true);
 }
 
 void Selection::ClearSheets(SheetSet set, bool allLayers)

@@ -609,14 +609,14 @@ void UndoStore::ReplayStep(bool redo)
     m_board.DropPartListIfPartsMoved();
     // The own ids the step's end gives vias and holes, told from those given before.
     CSheet& viaParts = *m_board.GetBoardSheet(LAYER_MAX);
-    m_board.TakeOwnIdsGiven();
+    m_board.BeginOwnIdsNote();
     const std::uint32_t counterBefore = viaParts.NetIDCounter();
     m_settlingReplay = true;
     m_settlingUndo = !redo;
     m_state.StepChecks().StepEnded();
     m_settlingReplay = false;
     m_settlingUndo = false;
-    const Board::OwnIdsGiven given = m_board.TakeOwnIdsGiven();
+    const Board::OwnIdsGiven given = m_board.EndOwnIdsNote();
     NoteOwnIdGifts(given.vias, given.holes, counterBefore);
 }
 

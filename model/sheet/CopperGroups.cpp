@@ -818,14 +818,18 @@ bool CopperGroups::MeetsGroup(CNetLine& group, CItemBase& item)
                : group.CheckShortItem(&item) != nullptr;
 }
 
+bool CopperGroups::ApartFromItsGroup(CItemBase& item)
+{
+    CNetLine* group = item.GetID() != 0 ? GroupOf(item.GetID()) : nullptr;
+    return group && !group->IsEmpty() && !m_sheet.IsNega() && !MeetsGroup(*group, item);
+}
+
 void CopperGroups::JoinWaiting(CItemBase* item)
 {
-    CNetLine* group = GroupOf(item->GetID());
-    if (group && !group->IsEmpty() && !MeetsGroup(*group, *item)) {
+    if (ApartFromItsGroup(*item))
         item->SetID(0);
-        return;
-    }
-    JoinCopperById(item);
+    else
+        JoinCopperById(item);
 }
 
 void CopperGroups::JoinCopperById(CItemBase* item)
@@ -892,8 +896,7 @@ CItemBase* CopperGroups::PutBack(const CItemBase& item, std::vector<CItemBase*>&
                            [&](OneOf<CLine, CLand, CArc, CSur, CText> auto& copper) {
                                if (m_sheet.GetSheetType() != SHEET_BOARD || m_sheet.GetWLayer() == 0)
                                    return;
-                               CNetLine* was = copper.GetID() != 0 ? GroupOf(copper.GetID()) : nullptr;
-                               if (was && !was->IsEmpty() && !m_sheet.IsNega() && !MeetsGroup(*was, copper))
+                               if (ApartFromItsGroup(copper))
                                    waiting.push_back(&copper);
                                else
                                    JoinCopperById(&copper);

@@ -145,6 +145,9 @@ private:
     void JoinTouching(CItemBase* item);
     // Whether the item touches the group's copper.
     bool MeetsGroup(CNetLine& group, CItemBase& item);
+    // Whether the group of the item's id holds copper (on a positive sheet) that the item does not
+    // touch.
+    bool ApartFromItsGroup(CItemBase& item);
     // The item joins the group of its id (an id no group of this board can carry is cleared), then
     // what it touches and the holes under it.
     void JoinCopperById(CItemBase* item);

@@ -45,6 +45,7 @@
 #include "platform/Numbers.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -281,6 +282,7 @@ public:
             return;
         ComparePlaces();
         CompareRecords();
+        CompareBounds();
         ComparePlating();
         CompareDistinctIds();
         BoardConsistency::RebuildFromScratch(*m_copy);
@@ -444,6 +446,33 @@ private:
                 }
             }
         }
+    }
+
+    // Each live item's bounds are those a fresh open measures, to the last bit: contact tests and
+    // the sheets' indexes work on them, and a tangent contact turns on the last bits. A part's
+    // bounds are left out: they cover the layers the view shows, which are not the board's.
+    void CompareBounds()
+    {
+        Findings found(m_out);
+        for (int layer = 0; layer <= LAYER_MAX; ++layer)
+            for (const KindName& kind : kAllKinds) {
+                if (kind.kind == KIND_PART)
+                    continue;
+                const std::vector<CItemBase*> live = ItemsOf(*Live().GetBoardSheet(layer), kind.kind);
+                const std::vector<CItemBase*> copy = ItemsOf(*Copy().GetBoardSheet(layer), kind.kind);
+                for (std::size_t i = 0; i < live.size() && i < copy.size(); ++i) {
+                    const CDRect a = live[i]->GetBoundingRect(), b = copy[i]->GetBoundingRect();
+                    // A coordinate that is not a number (a damaged file's) reads back as one too.
+                    const auto same = [](double x, double y) { return x == y || (std::isnan(x) && std::isnan(y)); };
+                    if (!same(a.left, b.left) || !same(a.top, b.top) || !same(a.right, b.right) ||
+                        !same(a.bottom, b.bottom))
+                        found.Add(platform::Format(
+                            "%s: %s has bounds (%.17g, %.17g)-(%.17g, %.17g), a fresh open measures "
+                            "(%.17g, %.17g)-(%.17g, %.17g)",
+                            LayerName(layer).c_str(), Describe(*copy[i], kind.name, i).c_str(), a.left, a.top,
+                            a.right, a.bottom, b.left, b.top, b.right, b.bottom));
+                }
+            }
     }
 
     // Every hole's plated mark is what a fresh open computes (before the rebuild, whose per-layer

@@ -283,10 +283,17 @@ void CItemBase::CopyAreaRect()
 
 void CItemBase::UpdateBoundsForTransform()
 {
-    // The stale flag stays: the class moves its own points next, and the next request measures
-    // the moved item again.
     if (m_bDirty)
         CalcBoundingRect();
+}
+
+void CItemBase::LeaveMovedBoundsStale()
+{
+    // The bounds moved along tell the sheets where the item went; the class moves its own points
+    // next, and the next request measures the moved item again, as reading it measures it: bounds
+    // moved along differ from measured ones in their last bits, and a tangent contact (a land's
+    // edge on a track's) may turn on them.
+    m_bDirty = true;
 }
 
 void CItemBase::Offset(const CDPoint& d)
@@ -300,6 +307,7 @@ void CItemBase::Offset(const CDPoint& d)
     }
     m_rcBound += d;
     TellSheetsMoved();
+    LeaveMovedBoundsStale();
 }
 
 void CItemBase::Rotate(const CDPoint& center, double angle)
@@ -324,6 +332,7 @@ void CItemBase::Rotate(const CDPoint& center, double angle)
     NormalizeAngle(a);
     m_dAngle = a;
     TellSheetsMoved();
+    LeaveMovedBoundsStale();
 }
 
 void CItemBase::MirrorX(double axis)
@@ -340,6 +349,7 @@ void CItemBase::MirrorX(double axis)
     NormalizeAngle(a);
     m_dAngle = a;
     TellSheetsMoved();
+    LeaveMovedBoundsStale();
 }
 
 void CItemBase::MirrorY(double axis)
@@ -356,6 +366,7 @@ void CItemBase::MirrorY(double axis)
     NormalizeAngle(a);
     m_dAngle = a;
     TellSheetsMoved();
+    LeaveMovedBoundsStale();
 }
 
 CItemBase::ItemLock& CItemBase::TheLock()

@@ -239,6 +239,7 @@ protected:
     void CopyAreaRect();
     // Bounds for the transforms: recomputed when stale, without the turret step.
     void UpdateBoundsForTransform();
+    void LeaveMovedBoundsStale();
 
     // Counts a clear of this item's id, when a board sheet holds the item (CountsIdClears): a copy
     // of an item, or an item of a part, is grouped only once stored there.

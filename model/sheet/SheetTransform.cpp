@@ -55,6 +55,10 @@ void SheetTransform::ChangeTurret(int turret, bool refresh)
     for (CItemBase* item : *m_sheet.ListOf(KIND_TEXT))
         if (item->GetType() & TEXT_STROKE)
             item->SetTurretNo(turret, refresh);
+    // A via's lands are entries of the turret table: its sizes, kept from its last measure, are
+    // measured again (a table change is rare, and a via is measured cheaply).
+    for (CItemBase* item : *m_sheet.ListOf(KIND_VIA))
+        item->ResetBounding();
     m_sheet.ResetBounding();
 }
 

@@ -78,8 +78,8 @@ TEST_F(TurretTableTest, OnlyChangedEntriesReachTheItems)
 {
     CLine* line = AddLine(0, CDPoint(0, 0), CDPoint(5, 0));
     CLand* land = AddLand(0, CDPoint(3, 3));
-    // The land keeps the entry it was made with while the table's entry 1 is left as it is.
-    doc->GetBoard().Turret(1).size1 = 1.2;
+    // The land's entry 1 is left as it is. (A table changed behind the items would be a board no
+    // file reads back, which the step check reports.)
     const std::string before = SettingsText();
     tables.turretAnswer = [](TurretTableChoice& c) {
         c.turrets[2].size1 = 0.5;

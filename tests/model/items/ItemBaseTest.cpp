@@ -27,6 +27,29 @@ public:
         return *this;
     }
 
+    // The base moves the bounds along and leaves the item to be measured again, as a class moves
+    // its own points next: this one takes the moved bounds as its points.
+    void Offset(const CDPoint& d)
+    {
+        CItemBase::Offset(d);
+        rect = m_rcBound;
+    }
+    void Rotate(const CDPoint& center, double angle)
+    {
+        CItemBase::Rotate(center, angle);
+        rect = m_rcBound;
+    }
+    void MirrorX(double axis)
+    {
+        CItemBase::MirrorX(axis);
+        rect = m_rcBound;
+    }
+    void MirrorY(double axis)
+    {
+        CItemBase::MirrorY(axis);
+        rect = m_rcBound;
+    }
+
     CDRect rect;
     int calcCount = 0;
 

@@ -50,9 +50,13 @@ void BoardSettle::NoteMerges()
     // An undo's merges give back what the state it reached held: none is the state's own.
     const bool own = !m_undo.SettlingUndo();
     for (const std::uint8_t layer : m_board.GetLayerStack().wireLayers)
-        if (CSheet* sheet = m_board.GetBoardSheet(layer))
-            if (std::vector<CNetLineList::Merge> merges = sheet->NetLines().TakeMerges(); own)
+        if (CSheet* sheet = m_board.GetBoardSheet(layer)) {
+            std::vector<CNetLineList::Merge> merges = sheet->NetLines().TakeMerges();
+            if (own)
                 m_undo.NoteMerges(layer, std::move(merges));
+            else
+                m_undo.NoteArrivalMerges(layer, std::move(merges));
+        }
 }
 
 void BoardSettle::CloseIdGaps()

@@ -414,6 +414,7 @@ int UndoStore::PopUndoStep(bool restore, bool viaParts)
         else
             m_idMoves.erase(CurrentGeneration());
         m_merges.erase(CurrentGeneration());
+        m_arrivalMerges.erase(CurrentGeneration());
         record = ReadRecord(m_undoHistory, m_undoHistory.size());
         lastType = static_cast<int>(record.type);
         m_undoHistory.resize(m_undoHistory.size() - kRecordWords);
@@ -482,12 +483,14 @@ void UndoStore::ReplayStep(bool redo)
     bool groupStarted = false;
     std::vector<ItemReturn> returned;
     std::vector<std::uint64_t> undone;
-    // The pieces an undo's splits make are the groups added from here on.
+    // The pieces the step's splits make are the groups added from here on.
     std::map<int, std::uint64_t> addedBefore;
-    if (!redo)
-        for (const std::uint8_t layer : m_board.GetLayerStack().wireLayers)
-            if (CSheet* sheet = m_board.GetBoardSheet(layer))
-                addedBefore[layer] = sheet->NetLines().AddedCount();
+    for (const std::uint8_t layer : m_board.GetLayerStack().wireLayers)
+        if (CSheet* sheet = m_board.GetBoardSheet(layer))
+            addedBefore[layer] = sheet->NetLines().AddedCount();
+    // A redo leaves the state it starts from: the merges an undo's end made arriving there part.
+    if (redo)
+        undone.push_back(CurrentGeneration());
     for (;;) {
         if (history.size() < kRecordWords)
             break;
@@ -599,7 +602,7 @@ void UndoStore::ReplayStep(bool redo)
     }
     // What split as the items went gets the ids it had before the step merged it; then the copper
     // that came back to a group it does not meet joins (or takes back) the group of its id.
-    UndoMerges(undone, addedBefore);
+    UndoMerges(undone, addedBefore, !redo);
     for (ItemReturn& back : returned)
         back.LinkParts();
     history.shrink_to_fit();
@@ -665,17 +668,31 @@ void UndoStore::NoteMerges(int layer, std::vector<CNetLineList::Merge> merges)
     m_merges[generation].emplace_back(layer, std::move(merges));
 }
 
-void UndoStore::UndoMerges(const std::vector<std::uint64_t>& generations,
-                           const std::map<int, std::uint64_t>& addedBefore)
+void UndoStore::NoteArrivalMerges(int layer, std::vector<CNetLineList::Merge> merges)
 {
-    for (const std::uint64_t generation : generations) {
-        const auto found = m_merges.find(generation);
-        if (found == m_merges.end())
-            continue;
+    const std::uint64_t generation = CurrentGeneration();
+    if (merges.empty() || generation == 0 || generation == ~std::uint64_t{0})
+        return;
+    m_arrivalMerges[generation].emplace_back(layer, std::move(merges));
+}
+
+void UndoStore::UndoMerges(const std::vector<std::uint64_t>& generations,
+                           const std::map<int, std::uint64_t>& addedBefore, bool own)
+{
+    auto part = [&](Merges& kept, std::uint64_t generation) {
+        const auto found = kept.find(generation);
+        if (found == kept.end())
+            return;
         for (auto layer = found->second.rbegin(); layer != found->second.rend(); ++layer)
             if (CSheet* sheet = m_board.GetBoardSheet(layer->first); sheet && addedBefore.contains(layer->first))
                 CopperGroups(*sheet).UndoMerges(layer->second, addedBefore.at(layer->first));
-        m_merges.erase(found);
+        kept.erase(found);
+    };
+    // The merges made arriving came after the state's own.
+    for (const std::uint64_t generation : generations) {
+        part(m_arrivalMerges, generation);
+        if (own)
+            part(m_merges, generation);
     }
 }
 

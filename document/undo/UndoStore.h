@@ -110,6 +110,10 @@ public:
     // The groups the step ending merged on a layer's sheet (CNetLineList::NoteMerge), kept with
     // the state: its undo, once the items are back, gives the pieces that split again their ids.
     void NoteMerges(int layer, std::vector<CNetLineList::Merge> merges);
+    // The groups an undo's end merged arriving in a state (copper that came back where its step
+    // had left it held off the board): kept apart from the state's own, and parted again when a
+    // redo or an undo leaves the state, as the state the step made had them apart.
+    void NoteArrivalMerges(int layer, std::vector<CNetLineList::Merge> merges);
 
 private:
     void StoreItem(bool redo, CItemBase* item, int layer, int group, UndoKind type);
@@ -127,10 +131,12 @@ private:
     void NoteOwnIdGifts(const std::vector<std::uint32_t>& vias, const std::vector<std::uint32_t>& holes,
                         std::uint32_t counterBefore);
     void TakeBackOwnIdGifts(std::uint64_t generation);
-    // The merges NoteMerges kept for the states undone, latest first, parted again; forgotten (a
-    // redo merges again).
-    // `addedBefore`: per wiring layer, how many groups its list had added when the undo began.
-    void UndoMerges(const std::vector<std::uint64_t>& generations, const std::map<int, std::uint64_t>& addedBefore);
+    // The merges kept for the states left (an undo's: those its end made arriving there, then
+    // the state's own; a redo's: those its end made only), latest first, parted again; forgotten
+    // (a redo merges again).
+    // `addedBefore`: per wiring layer, how many groups its list had added when the step began.
+    void UndoMerges(const std::vector<std::uint64_t>& generations, const std::map<int, std::uint64_t>& addedBefore,
+                    bool own);
     // Frees the board's item that each of the items stands for (and that item): of the equal ones,
     // the one at the item's place when byPlace, else the last in list order. Copies of the
     // board's items go to `found` when given.
@@ -178,6 +184,8 @@ private:
         std::uint32_t counterAfter = 0;
     };
     std::map<std::uint64_t, OwnIdGifts> m_arrivalOwnIds;
-    std::map<std::uint64_t, std::vector<std::pair<int, std::vector<CNetLineList::Merge>>>> m_merges;
+    using Merges = std::map<std::uint64_t, std::vector<std::pair<int, std::vector<CNetLineList::Merge>>>>;
+    Merges m_merges;
+    Merges m_arrivalMerges;
     std::uint64_t m_replayGeneration = 0; // the generation the redo record being closed gives back
 };

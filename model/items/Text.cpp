@@ -164,6 +164,10 @@ void CText::SetName(const char* line)
     m_nID = static_cast<std::uint32_t>(id);
     SetTurretNo((type & TEXT_STROKE) ? turret : 0, false);
     m_dAngle = angle * kDegToRad;
+    // As reading the board file keeps it: a turn of more than a full circle measures otherwise
+    // in its last bits.
+    if (!m_strText.empty())
+        NormalizeAngle(m_dAngle);
     MarkDirty();
 }
 

@@ -3,6 +3,7 @@
 #include "model/items/Text.h"
 
 #include "model/geometry/Angles.h"
+#include "model/geometry/Geometry.h"
 #include "model/sheet/Sheet.h"
 #include "platform/Archive.h"
 #include "platform/J.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -307,10 +309,20 @@ TEST_F(TextTest, TextLineTurretAppliesToStrokeTextsOnly)
     EXPECT_DOUBLE_EQ(stroke.GetLineWidth(), 0.7);
     CText trueType("\"T\" 0 0 50 8 0 7 1 0");
     EXPECT_EQ(trueType.GetTurretNo(), 0);
-    // The selected bit never survives a read; a negative angle is kept as written.
+    // The selected bit never survives a read; a negative angle, or one past a full turn, is
+    // brought into [0, 2pi) to the last bit as reading the board file brings it, so that a pasted
+    // text measures as the same text opened afresh.
     CText sel("\"U\" 0 0 50 1032 -90 0 1 0");
     EXPECT_EQ(sel.GetType(), 8);
-    EXPECT_DOUBLE_EQ(sel.GetAngle(), -kPi / 2);
+    EXPECT_DOUBLE_EQ(sel.GetAngle(), 3 * kPi / 2);
+    const std::pair<const char*, double> lines[] = {{"\"U\" 0 0 50 8 -90 0 1 0", -90.0},
+                                                    {"\"U\" 0 0 50 8 770 0 1 0", 770.0}};
+    for (const auto& [line, degrees] : lines) {
+        CText pasted(line);
+        double read = degrees * kDegToRad;
+        NormalizeAngle(read);
+        EXPECT_EQ(pasted.GetAngle(), read) << line;
+    }
 }
 
 TEST_F(TextTest, TextLineEdgeForms)

@@ -220,6 +220,22 @@ void CText::SetFont(const char* line)
     MarkDirty();
 }
 
+void CText::FollowTextSizeEntry(const CArchive& ar)
+{
+    if (!(m_nType & TEXT_STROKE))
+        return;
+    const int table = m_font.lfCharSet;
+    if (table <= 0 || table >= kTextSizeEntries)
+        return;
+    if (DocumentServices* board = GetReadingBoard(ar)) {
+        const tagTEXTSIZE entry = board->GetTextSizeEntry(table);
+        m_font.lfHeight = TruncScaled(entry.height, 100.0);
+        m_font.lfWidth = TruncScaled(entry.width, 100.0);
+        m_font.lfWeight = TruncScaled(entry.space, 100.0);
+        MarkDirty();
+    }
+}
+
 void CText::SetFontRecord(const LOGFONTA& font)
 {
     m_font = font;
@@ -336,15 +352,7 @@ void CText::DataRead(CArchive& ar, int version)
         m_font = LOGFONTA::FromBytes(font);
 
     if (m_nType & TEXT_STROKE) {
-        const int table = m_font.lfCharSet;
-        if (table > 0 && table < kTextSizeEntries) {
-            if (DocumentServices* board = GetReadingBoard(ar)) {
-                const tagTEXTSIZE entry = board->GetTextSizeEntry(table);
-                m_font.lfHeight = TruncScaled(entry.height, 100.0);
-                m_font.lfWidth = TruncScaled(entry.width, 100.0);
-                m_font.lfWeight = TruncScaled(entry.space, 100.0);
-            }
-        }
+        FollowTextSizeEntry(ar);
         ReadTurretNo(ar, turret);
     }
     m_nType &= ~TEXT_SELECTED;

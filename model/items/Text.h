@@ -93,6 +93,10 @@ public:
     // Reads a "Font" line (without its keyword or with it before the first double quote); only a
     // stroke text or a text with its own font takes it.
     void SetFont(const char* line);
+    // A stroke text that names an entry of the text-size table takes that entry's sizes from the
+    // board being read into (GetReadingBoard), as reading its record does: the board file keeps
+    // the entry's number, not the sizes a "Font " line carried.
+    void FollowTextSizeEntry(const CArchive& ar);
     // The 60-byte font record (every stored byte kept). A stroke text keeps its dimensions here:
     // lfHeight = character height, lfWidth = width of a double-byte character, lfWeight =
     // character spacing (hundredths of a millimetre), lfCharSet = the text-size table entry it

@@ -265,8 +265,10 @@ int SheetTextFormat::SerializeText(CArchive& ar)
                     lastItem = lastText;
                 }
             } else if (HasPrefix(line, "Font ")) {
-                if (lastText)
+                if (lastText) {
                     lastText->SetFont(line);
+                    lastText->FollowTextSizeEntry(ar);
+                }
             } else if (HasPrefix(line, "SurEnd")) {
                 // The outline is complete only now. It is made what the surface's record in a board
                 // file reads as (ends that nearly meet joined, the surface's turret throughout, its

@@ -482,4 +482,30 @@ TEST_F(SheetFormsTest, FontLineFollowsTheTextItBelongsTo)
     EXPECT_TRUE(sheet.GetHeadText()->IsDisp());
 }
 
+TEST_F(SheetFormsTest, AStrokeTextOfASizeEntryTakesTheEntryOverItsFontLine)
+{
+    // The board file keeps the entry's number, not the sizes a font line carries: a pasted text
+    // measures as the same text read from the board does.
+    board.doc.textSizes[1] = tagTEXTSIZE{0, 2.0, 1.5, 0.3};
+    const std::string text = "Layer 1 0\n"
+                             "Text \"PIN1\" 30 2 50 520 0 2 0 0\n"
+                             "Font \"\" 200 15000 1 1 0 1 1\n"
+                             "Text \"PIN2\" 30 4 50 520 0 2 0 0\n"
+                             "Font \"\" 200 15000 1 1 0 1 0\n"
+                             "LayerEnd 1\n";
+    CSheet sheet(SHEET_WORK);
+    sheet.SetLayerNo(0);
+    EXPECT_EQ(ReadText(sheet, text), (std::vector<int>{0, -1}));
+    ASSERT_EQ(sheet.GetCount(ID_INPUT_TEXT), 2);
+    const CText* entry = sheet.GetHeadText();
+    EXPECT_EQ(entry->GetFont()->lfHeight, 200);
+    EXPECT_EQ(entry->GetFont()->lfWidth, 150);
+    EXPECT_EQ(entry->GetFont()->lfWeight, 30);
+    // Entry 0 names none: the line's sizes stand.
+    POSITION pos = sheet.GetFirstItemPos(KIND_TEXT);
+    sheet.GetNextItem(KIND_TEXT, pos);
+    const CText* own = static_cast<CText*>(sheet.GetNextItem(KIND_TEXT, pos));
+    EXPECT_EQ(own->GetFont()->lfWidth, 15000);
+}
+
 } // namespace

@@ -92,6 +92,13 @@ std::string LayerName(int layer)
     return layer == LAYER_MAX ? std::string("the via and part sheet") : "layer " + std::to_string(layer);
 }
 
+// Bounds equal to the last bit; a coordinate that is not a number (a damaged file's) reads back as
+// one too.
+bool SameBound(double live, double copy)
+{
+    return live == copy || (std::isnan(live) && std::isnan(copy));
+}
+
 // An item of the copy, which the check may measure freely: its kind and place, and where it lies.
 std::string Describe(CItemBase& copyItem, const char* kind, std::size_t index)
 {
@@ -462,10 +469,8 @@ private:
                 const std::vector<CItemBase*> copy = ItemsOf(*Copy().GetBoardSheet(layer), kind.kind);
                 for (std::size_t i = 0; i < live.size() && i < copy.size(); ++i) {
                     const CDRect a = live[i]->GetBoundingRect(), b = copy[i]->GetBoundingRect();
-                    // A coordinate that is not a number (a damaged file's) reads back as one too.
-                    const auto same = [](double x, double y) { return x == y || (std::isnan(x) && std::isnan(y)); };
-                    if (!same(a.left, b.left) || !same(a.top, b.top) || !same(a.right, b.right) ||
-                        !same(a.bottom, b.bottom))
+                    if (!SameBound(a.left, b.left) || !SameBound(a.top, b.top) || !SameBound(a.right, b.right) ||
+                        !SameBound(a.bottom, b.bottom))
                         found.Add(platform::Format(
                             "%s: %s has bounds (%.17g, %.17g)-(%.17g, %.17g), a fresh open measures "
                             "(%.17g, %.17g)-(%.17g, %.17g)",

@@ -309,6 +309,10 @@ bool BoardFileIO::ReadBoardFile(CArchive& ar)
     }
     // The plated marks are the copper's, whatever the file says of them.
     m_doc.Holes().FindBoardPlating();
+    // Edits begin from the ids read.
+    for (int pos = 1; pos <= m_doc.GetBoard().GetLayerStack().wireCount; ++pos)
+        if (CSheet* sheet = m_doc.GetBoard().GetBoardSheet(m_doc.GetBoard().GetLayerStack().WireLayer(pos)))
+            CopperGroups(*sheet).NoteStepStart();
     return true;
 }
 

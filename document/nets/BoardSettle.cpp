@@ -64,8 +64,10 @@ void BoardSettle::CloseIdGaps()
     // After an undo or redo too: the state it reached may be one its step never settled (a
     // selection held items then). The undo store keeps the moves with the state.
     for (const std::uint8_t layer : m_board.GetLayerStack().wireLayers)
-        if (CSheet* sheet = m_board.GetBoardSheet(layer))
+        if (CSheet* sheet = m_board.GetBoardSheet(layer)) {
             m_undo.NoteIdMoves(layer, CopperGroups(*sheet).CloseIdGaps());
+            CopperGroups(*sheet).NoteStepStart();
+        }
 }
 
 bool BoardSettle::FollowNets()

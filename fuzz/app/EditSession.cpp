@@ -4,6 +4,7 @@
 #include "app/CamCommands.h"
 #include "app/ViewDisplay.h"
 #include "document/BoardFileSupport.h"
+#include "document/CommandData.h"
 #include "document/VELTADoc.h"
 #include "document/board/Board.h"
 #include "document/cam/CamOutChoice.h"
@@ -34,6 +35,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <utility>
+#include <vector>
 
 namespace fuzz {
 
@@ -360,9 +362,11 @@ bool EditSession::PartDialog(const EditStep& s)
 
 void EditSession::ChooseLayer(std::uint8_t pick)
 {
-    const auto& layers = m_doc->GetBoard().GetDisplayList();
+    // As the window's layer combo offers and chooses: the input in progress (a line being drawn)
+    // goes over to the layer chosen.
+    const std::vector<ComboEntry>& layers = m_doc->ToolBar().GetLayerCombo().entries;
     if (!layers.empty())
-        m_doc->ToolBar().SelectLayer(layers[pick % layers.size()].second);
+        m_doc->ToolBar().OnLayerComboCloseUp(layers[pick % layers.size()].data);
 }
 
 bool EditSession::Perform(const EditStep& s)

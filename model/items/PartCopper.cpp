@@ -107,7 +107,9 @@ int PartCopper::CheckTerNetLine(CPart& part, CNetLine* line, const std::function
     int links = 0;
     for (CItemBase* item : *part.ListOf(KIND_TER)) {
         CTer* ter = static_cast<CTer*>(item);
-        if (!ter->GetItemBoundingRect().IntersectRect(&line->GetBoundingRect()))
+        // Meeting, not overlapping: a group of one track drawn without width (turret 0) has a
+        // rectangle without height or breadth, and the contact test still finds it touching.
+        if (!ter->GetItemBoundingRect().Meets(line->GetBoundingRect()))
             continue;
         const bool linked = IsTerLinked(ter, line);
         if (touches(ter, !linked) && !linked) {

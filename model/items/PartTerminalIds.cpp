@@ -664,14 +664,25 @@ void PartTerminalIds::ResetTerID(DocumentServices* doc)
             List(KIND_TER).RemoveAt(at);
     }
 
+    // The copper a kept virtual terminal stands for: the items that carry its id (a part read back
+    // carries the ids it was saved with). Its point alone may not tell: the lands of a pad's two
+    // sides share it.
+    std::unordered_map<const CTer*, std::uint32_t> keptId;
+    for (CItemBase* item : List(KIND_TER))
+        if (const CTer* ter = static_cast<const CTer*>(item); ter->IsVirtualTer() && ter->GetID() != 0)
+            keptId.emplace(ter, ter->GetID());
+    std::unordered_map<const CItemBase*, std::uint32_t> stoodFor;
     std::uint32_t n = 0;
     for (CItemBase* item : List(KIND_TER))
         static_cast<CTer*>(item)->SetID(++n);
     m_part.SetNetCount(n);
     for (CItemList* list : {&List(KIND_LINE), &List(KIND_LAND), &List(KIND_ARC), &List(KIND_TEXT),
                             &List(KIND_SUR), &List(KIND_HOLE), &List(KIND_VIA)})
-        for (CItemBase* item : *list)
+        for (CItemBase* item : *list) {
+            if (!keptId.empty() && item->GetID() != 0)
+                stoodFor.emplace(item, item->GetID());
             item->SetID(0);
+        }
     if (!doc)
         return;
 
@@ -722,9 +733,17 @@ void PartTerminalIds::ResetTerID(DocumentServices* doc)
         const bool kept = ter->IsVirtualTer() != 0;
         const CDRect at = GrownRect(CDRect(p, p), kTerNearMargin);
         CItemBase* found = nullptr;
+        // A kept virtual terminal asks first for the copper it stood for.
+        const auto was = keptId.find(ter);
+        bool own = kept && was != keptId.end();
         const auto hits = [&](CItemBase* i) {
             if (!i->GetID() || (kept && i->GetID() <= terminals))
                 return false;
+            if (own) {
+                const auto stood = stoodFor.find(i);
+                if (stood == stoodFor.end() || stood->second != was->second)
+                    return false;
+            }
             const bool hit = VisitItem(
                 *i, Overloaded{
                         [&](OneOf<CLine, CLand, CHole> auto& pad) { return pad.CheckPoint(p) != 0; },
@@ -740,6 +759,12 @@ void PartTerminalIds::ResetTerID(DocumentServices* doc)
         for (KindGrid& kind : kinds)
             if (kind.FindNear(at, hits))
                 break;
+        if (!found && own) {
+            own = false;
+            for (KindGrid& kind : kinds)
+                if (kind.FindNear(at, hits))
+                    break;
+        }
         if (found)
             holders.Change(found->GetID(), ter->GetID());
     }

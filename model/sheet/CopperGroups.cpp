@@ -837,7 +837,7 @@ void CopperGroups::JoinCopperById(CItemBase* item)
     if (!JoinById(item, item->GetID())) {
         item->SetID(0);
     } else {
-        JoinTouching(item);
+        JoinUnderOldest(item);
         TakeInHoles(item);
     }
 }
@@ -869,16 +869,8 @@ CItemBase* CopperGroups::PutBack(const CItemBase& item, std::vector<CItemBase*>&
             drilled.SetLayerID(id, w);
             if (id != 0 && !CopperGroups(*sheet).JoinById(&drilled, id))
                 drilled.SetLayerID(0, w);
-            // The copper it touches came back before it, and may since have been parted from its
-            // group (taken up before it, a group split while it was away): they join again, under
-            // the older id, which is the one the board had before the split.
-            else if (id != 0) {
-                CopperGroups groups(*sheet);
-                if (CNetLine* lowest = groups.LowestTouching(&drilled); lowest && lowest->GetID() < id)
-                    if (CItemBase* met = lowest->CheckShortItem(&drilled))
-                        groups.JoinTouching(met);
-                groups.JoinTouching(&drilled);
-            }
+            else if (id != 0)
+                CopperGroups(*sheet).JoinUnderOldest(&drilled);
             if constexpr (std::is_same_v<std::remove_cvref_t<decltype(drilled)>, CVia>) {
                 CopperGroups(*sheet).TakeInHoles(&drilled);
                 // The vias come back after every layer's copper and holes: a group the via is the
@@ -999,7 +991,7 @@ bool AnyTerNear(CPart& part, CNetLine* group)
 {
     const CDRect& rect = group->GetBoundingRect();
     for (POSITION pos = part.GetFirstTerPos(); pos;)
-        if (part.GetNextTer(pos)->GetItemBoundingRect().IntersectRect(&rect))
+        if (part.GetNextTer(pos)->GetItemBoundingRect().Meets(rect))
             return true;
     return false;
 }
@@ -1303,6 +1295,15 @@ void CopperGroups::AddHolesNear(const std::vector<CItemBase*>& pieces, const std
     for (CItemBase* hole : near)
         if (listed.insert(hole).second)
             holes.push_back(hole);
+    // A hole reaches the holes it overlaps: those without an id near the holes listed (new, or
+    // reached so) go to the fill as well, as a rebuild's fill goes on through them.
+    for (std::size_t i = 0; i < holes.size(); ++i) {
+        near.clear();
+        HolesWithoutIdNear(holes[i]->GetBoundingRect(), near);
+        for (CItemBase* hole : near)
+            if (listed.insert(hole).second)
+                holes.push_back(hole);
+    }
 }
 
 void CopperGroups::TakeInHoles(CItemBase* item)
@@ -1317,13 +1318,22 @@ void CopperGroups::TakeInHoles(CItemBase* item)
         land = NetMemberIndex::ViaLand(item, m_sheet.GetType(), layer);
         seen = &*land;
     }
+    // From the item, then from each hole taken in: a hole reaches the holes it overlaps.
+    std::vector<std::pair<CItemBase*, CItemBase*>> from{{item, seen}};
     std::vector<CItemBase*> near;
-    HolesWithoutIdNear(seen->GetBoundingRect(), near);
-    for (CItemBase* hole : near)
-        if (static_cast<CHole*>(hole)->GetLayerID(layer) == 0 && CNetLine::MemberTouches(item, seen, hole)) {
-            group->AddItem(hole);
-            JoinTouching(hole);
-        }
+    while (!from.empty()) {
+        const auto [member, shape] = from.back();
+        from.pop_back();
+        near.clear();
+        HolesWithoutIdNear(shape->GetBoundingRect(), near);
+        for (CItemBase* hole : near)
+            if (static_cast<CHole*>(hole)->GetLayerID(layer) == 0 &&
+                CNetLine::MemberTouches(member, shape, hole)) {
+                group->AddItem(hole);
+                JoinTouching(hole);
+                from.emplace_back(hole, hole);
+            }
+    }
 }
 
 void CopperGroups::JoinHoles(const std::vector<CItemBase*>& holes)
@@ -1342,6 +1352,7 @@ void CopperGroups::JoinHoles(const std::vector<CItemBase*>& holes)
                 return false;
             lowest->AddItem(hole);
             JoinTouching(hole);
+            TakeInHoles(hole);
             joined = true;
             return true;
         });
@@ -1359,6 +1370,15 @@ CNetLine* CopperGroups::LowestTouching(CItemBase* item)
         if ((!lowest || group->GetID() < lowest->GetID()) && group->CheckShortItem(item))
             lowest = group;
     return lowest;
+}
+
+void CopperGroups::JoinUnderOldest(CItemBase* item)
+{
+    if (CNetLine* lowest = LowestTouching(item);
+        lowest && lowest->GetID() < MemberId(item, m_sheet.GetWLayer()))
+        if (CItemBase* met = lowest->CheckShortItem(item))
+            JoinTouching(met);
+    JoinTouching(item);
 }
 
 void CopperGroups::JoinTouching(CItemBase* item)
@@ -1593,14 +1613,21 @@ constexpr std::size_t kWalkedForMerges = 64;
 
 } // namespace
 
+void CopperGroups::NoteStepStart()
+{
+    m_sheet.NetLines().NoteStepStart(m_sheet.NetIDCounter());
+}
+
 void CopperGroups::NoteMerge(CNetLine* taken, CNetLine& into)
 {
     // The group taken in is walked for its bounds by the merge anyway; the one it joins only
     // where that costs little (it may span the board): else it is not found by its rectangle.
     const CDRect intoRect =
         into.HasExactBounds() || MemberCount(into) <= kWalkedForMerges ? into.GetExactBoundingRect() : CDRect();
-    m_sheet.NetLines().NoteMerge(
-        {taken ? taken->GetID() : 0, into.GetID(), taken ? taken->GetExactBoundingRect() : CDRect(), intoRect});
+    CNetLineList& list = m_sheet.NetLines();
+    const std::uint32_t from = taken ? taken->GetID() : 0;
+    list.NoteMerge({from, into.GetID(), taken ? taken->GetExactBoundingRect() : CDRect(), intoRect,
+                    from != 0 && list.GivenInStep(from), list.GivenInStep(into.GetID())});
 }
 
 void CopperGroups::UndoMerges(const std::vector<CNetLineList::Merge>& merges, std::uint64_t addedBefore)
@@ -1649,8 +1676,10 @@ void CopperGroups::UndoMerges(const std::vector<CNetLineList::Merge>& merges, st
     // The group merged into first: where the split left its id with the other group's copper,
     // the trade puts that copper among the pieces, to get its own id back next.
     for (auto merge = merges.rbegin(); merge != merges.rend(); ++merge) {
-        giveBack(merge->into, merge->intoRect, merge->into);
-        giveBack(merge->from, merge->fromRect, merge->fromRect == merge->intoRect ? 0 : merge->into);
+        if (!merge->intoNew)
+            giveBack(merge->into, merge->intoRect, merge->into);
+        if (!merge->fromNew)
+            giveBack(merge->from, merge->fromRect, merge->fromRect == merge->intoRect ? 0 : merge->into);
     }
 }
 

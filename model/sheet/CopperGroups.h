@@ -119,6 +119,9 @@ public:
     // Only the groups added to the list since it had added `addedBefore` are looked at as pieces: a
     // split adds its pieces at the tail, and the rest of the list is not walked.
     void UndoMerges(const std::vector<CNetLineList::Merge>& merges, std::uint64_t addedBefore);
+    // A step begins here (the last ended, or the board was opened): the ids given from now on are
+    // the step's own (CNetLineList::NoteStepStart).
+    void NoteStepStart();
     // Notes on the list that `taken` is about to be taken into `into` (null: a new item joins it).
     void NoteMerge(CNetLine* taken, CNetLine& into);
 
@@ -151,6 +154,12 @@ private:
     // The item joins the group of its id (an id no group of this board can carry is cleared), then
     // what it touches and the holes under it.
     void JoinCopperById(CItemBase* item);
+    // The item, back in the group of its id, and the groups it touches join under the oldest
+    // (lowest) id among them. Whatever it touches now it touched when it was taken up, and was
+    // one group then: the pieces the group split into while things were away carry its id or
+    // newer ones past the counter, and the items come back in whatever order, each with the id
+    // its group had when it was taken (a chain is taken one item at a time).
+    void JoinUnderOldest(CItemBase* item);
     // Appends the holes of the hole sheets that carry no id here and whose rectangles meet this one.
     void HolesWithoutIdNear(CDRect rect, std::vector<CItemBase*>& out);
     // Of the groups the item touches, the one of the lowest id; null when it touches none.

@@ -123,12 +123,16 @@ public:
     // A group taken into another (its copper met the other's): the ids and the two groups'
     // rectangles just before, kept until taken at the step's end, so that an undo that parts the
     // two again can give each piece back the id it had. A split gives pieces new ids.
+    // An id given out in the step itself (past the counter the step began with: a piece a split
+    // made, new copper) is none the board had before it: its undo gives it back to nothing.
     struct Merge
     {
         std::uint32_t from;
         std::uint32_t into;
         CDRect fromRect;
         CDRect intoRect;
+        bool fromNew = false;
+        bool intoNew = false;
     };
     void NoteMerge(const Merge& merge)
     {
@@ -137,6 +141,10 @@ public:
     }
     // The merges noted since they were last taken, oldest first.
     std::vector<Merge> TakeMerges() { return std::exchange(m_merges, {}); }
+    // The sheet's counter as a step begins (the last one ended, or the board was grouped): ids
+    // past it are the step's own. 0 while unknown: every id counts as one the board had.
+    void NoteStepStart(std::uint32_t counter) { m_stepStart = counter; }
+    bool GivenInStep(std::uint32_t id) const { return m_stepStart != 0 && id > m_stepStart; }
     // How many groups were ever added: those added since a count are the last that many of the
     // list, or fewer (some may have gone since).
     std::uint64_t AddedCount() const { return m_added; }
@@ -176,6 +184,7 @@ private:
     std::unordered_set<const CNetLine*> m_unshown;
     static constexpr std::size_t kMergesKept = 4096;
     std::vector<Merge> m_merges;
+    std::uint32_t m_stepStart = 0;
     std::uint64_t m_added = 0;
 
     // The group's id, where the group class is known.

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -95,14 +96,21 @@ private:
             if (ter->IsVirtualTer() && ter->IsNetEmpty() && !(ter->GetType() & TER_HAS_NETLINE))
                 List(KIND_TER).RemoveAt(at);
         }
+        // Each kept virtual terminal's id before, and each item's: it asks first for the copper
+        // that carried its id.
+        std::map<const CItemBase*, std::uint32_t> before;
+        for (CItemBase* item : List(KIND_TER))
+            before[item] = item->GetID();
         std::uint32_t n = 0;
         for (CItemBase* item : List(KIND_TER))
             static_cast<CTer*>(item)->SetID(++n);
         m_part.SetNetCount(n);
         for (CItemList* list : {&List(KIND_LINE), &List(KIND_LAND), &List(KIND_ARC), &List(KIND_TEXT),
                                 &List(KIND_SUR), &List(KIND_HOLE), &List(KIND_VIA)})
-            for (CItemBase* item : *list)
+            for (CItemBase* item : *list) {
+                before[item] = item->GetID();
                 item->SetID(0);
+            }
         if (!doc)
             return;
 
@@ -133,30 +141,36 @@ private:
             CTer* ter = static_cast<CTer*>(item);
             const CDPoint& p = ter->GetPoint();
             const bool top = ter->GetLayerNo() == termPair.layerA;
-            // A virtual terminal kept from before takes only copper no terminal claimed.
+            // A virtual terminal kept from before takes only copper no terminal claimed, the copper
+            // that carried its id first.
+            bool own = ter->IsVirtualTer() && before[ter] != 0;
             const auto open = [&](CItemBase* i) {
-                return i->GetID() && (!ter->IsVirtualTer() || i->GetID() > n);
+                return i->GetID() && (!ter->IsVirtualTer() || i->GetID() > n) &&
+                       (!own || before[i] == before[ter]);
             };
             CItemBase* found = nullptr;
-            for (CItemBase* i : List(KIND_LINE))
-                if (!found && open(i) && static_cast<CLine*>(i)->CheckPoint(p))
-                    found = i;
-            for (CItemBase* i : List(KIND_ARC))
-                if (!found && open(i) && static_cast<CArc*>(i)->CheckPoint(p))
-                    found = i;
-            for (CItemBase* i : List(KIND_LAND))
-                if (!found && open(i) && static_cast<CLand*>(i)->CheckPoint(p))
-                    found = i;
-            for (CItemBase* i : List(KIND_SUR))
-                if (!found && open(i) && static_cast<CSur*>(i)->CheckPoint(p, false))
-                    found = i;
-            for (CItemBase* i : List(KIND_VIA))
-                if (!found && open(i) &&
-                    static_cast<CVia*>(i)->CheckPoint(top ? 1 : wireCount, top ? 3 : 5, p))
-                    found = i;
-            for (CItemBase* i : List(KIND_HOLE))
-                if (!found && open(i) && static_cast<CHole*>(i)->CheckPoint(p))
-                    found = i;
+            for (int pass = own ? 0 : 1; pass < 2 && !found; ++pass) {
+                own = pass == 0;
+                for (CItemBase* i : List(KIND_LINE))
+                    if (!found && open(i) && static_cast<CLine*>(i)->CheckPoint(p))
+                        found = i;
+                for (CItemBase* i : List(KIND_ARC))
+                    if (!found && open(i) && static_cast<CArc*>(i)->CheckPoint(p))
+                        found = i;
+                for (CItemBase* i : List(KIND_LAND))
+                    if (!found && open(i) && static_cast<CLand*>(i)->CheckPoint(p))
+                        found = i;
+                for (CItemBase* i : List(KIND_SUR))
+                    if (!found && open(i) && static_cast<CSur*>(i)->CheckPoint(p, false))
+                        found = i;
+                for (CItemBase* i : List(KIND_VIA))
+                    if (!found && open(i) &&
+                        static_cast<CVia*>(i)->CheckPoint(top ? 1 : wireCount, top ? 3 : 5, p))
+                        found = i;
+                for (CItemBase* i : List(KIND_HOLE))
+                    if (!found && open(i) && static_cast<CHole*>(i)->CheckPoint(p))
+                        found = i;
+            }
             if (found)
                 ChangeID(found->GetID(), ter->GetID());
         }

@@ -127,6 +127,20 @@ TEST_F(PartContactTest, TerminalGroupsAndLinksToBoardGroups)
     POSITION pos = part.GetFirstTerPos();
     EXPECT_EQ(part.GetNextTer(pos)->GetHeadNetLine(), &board1);
     EXPECT_EQ(part.GetNextTer(pos)->GetNetCount(), 0);
+
+    // A track drawn without width (turret 0) from the second pad: its group's rectangle has no
+    // height, and the terminal it touches is linked all the same, as a rebuild that finds the
+    // group grown by other copper links it.
+    CLine hairline(CDPoint(2.54, 0), CDPoint(8, 0), 0, 0);
+    hairline.SetLayerNo(PartBoard::kTop);
+    testing_support::OnBoard(hairline, board.topSheet);
+    CNetLine board2(0x201, 1, 0x3);
+    board2.AddItem(&hairline);
+    ASSERT_EQ(board2.GetBoundingRect().Height(), 0.0);
+    EXPECT_EQ(PartCopper::CheckTerNetLine(part, &board2, PartBoard::kTop), 1);
+    pos = part.GetFirstTerPos();
+    part.GetNextTer(pos);
+    EXPECT_EQ(part.GetNextTer(pos)->GetHeadNetLine(), &board2);
 }
 
 TEST_F(PartContactTest, ResistAndMetalChecks)

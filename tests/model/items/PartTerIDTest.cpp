@@ -197,6 +197,35 @@ TEST_F(PartTerIDTest, PadsNoTerminalClaimsOnBothSidesEachGetATerminalOnEveryRun)
         part.GetNextTer(pos)->RemoveAllNetLine();
 }
 
+// The two sides' lands of a pad no terminal claims, each with a virtual terminal; only the solder
+// side's is linked. Worked out again (as a read of the part drops the unlinked one and makes it
+// afresh), the linked terminal keeps the side it stood for and its number, not the first land its
+// point hits: else a board read back links the component side's terminal to the solder side.
+TEST_F(PartTerIDTest, AVirtualTerminalKeptForItsLinksKeepsTheSideItStoodFor)
+{
+    CPart part;
+    part.NewLand(CDPoint(0, 0), PartBoard::kPad)->SetLayerNo(PartBoard::kTop);
+    CLand* bottom = part.NewLand(CDPoint(0, 0), PartBoard::kPad);
+    bottom->SetLayerNo(PartBoard::kBottom);
+    PartTerminalIds(part).ReCalcTerID(&board.doc);
+    ASSERT_EQ(TerNumbers(part), (std::vector<std::string>{"1=1v", "2=2v"}));
+    POSITION pos = part.GetFirstTerPos();
+    part.GetNextTer(pos);
+    CTer* linked = part.GetNextTer(pos);
+    CNetLine group(0x102, 2, 0);
+    linked->AddTailNetLine(&group);
+    for (int run = 0; run < 2; ++run) {
+        testing_support::PlainTerminalIds(part).ReCalcTerID(&board.doc);
+        const std::vector<std::string> plain = TerNumbers(part);
+        PartTerminalIds(part).ReCalcTerID(&board.doc);
+        EXPECT_EQ(TerNumbers(part), (std::vector<std::string>{"1=1v", "2=2v"})) << run;
+        EXPECT_EQ(linked->GetID(), 2u) << run;
+        EXPECT_EQ(bottom->GetID(), 2u) << run;
+        EXPECT_EQ(TerNumbers(part), plain) << run;
+    }
+    linked->RemoveAllNetLine();
+}
+
 TEST_F(PartTerIDTest, ViasCarryGroupsAcrossLayersAndPlaneLayersStayOut)
 {
     CPart part;

@@ -682,10 +682,11 @@ TEST_F(CopperGroupTest, ATextJoinsTheTracksOnEitherSideOfItsFrameWhicheverComesF
 
 namespace {
 
-TEST_F(CopperGroupTest, ATerminalIsLinkedWhenItsGroupsRectangleGrowsOverItInALaterMerge)
+TEST_F(CopperGroupTest, ATerminalWhoseRectangleOnlySharesAnEdgeWithItsGroupsIsLinkedAndStaysSo)
 {
     // A square pad whose right edge a track's square end touches: the track's rectangle only
-    // shares an edge with the terminal's, so the terminal is not linked yet.
+    // shares an edge with the terminal's, and the copper touches, so the terminal is linked, as a
+    // rebuild of the board after the merges below links it.
     CPart* part = viaPart.NewPart(CPart());
     CLand* pad = part->NewLand({0, 0}, T_SQUARE);
     pad->SetLayerNo(0);
@@ -701,7 +702,7 @@ TEST_F(CopperGroupTest, ATerminalIsLinkedWhenItsGroupsRectangleGrowsOverItInALat
     CopperGroups(top).MakeRubberGroup();
     ASSERT_EQ(top.GetNetLineCount(), 1);
     CNetLine* group = top.GetHeadNetLine();
-    EXPECT_FALSE(ter->FindNetLine(group));
+    EXPECT_TRUE(ter->FindNetLine(group));
 
     // Two new pieces join the group one after the other: the first leaves its rectangle where it
     // was on the left, the second, far from the pad, stretches it over the pad.

@@ -34,8 +34,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -679,13 +681,20 @@ void UndoStore::NoteArrivalMerges(int layer, std::vector<CNetLineList::Merge> me
 void UndoStore::UndoMerges(const std::vector<std::uint64_t>& generations,
                            const std::map<int, std::uint64_t>& addedBefore, bool own)
 {
+    // Merges an undo cannot part yet (copper of an earlier step still joins the two) go with the
+    // state it reaches, as merges made arriving there, for an undo further back to part.
+    std::vector<std::pair<int, std::vector<CNetLineList::Merge>>> unparted;
     auto part = [&](Merges& kept, std::uint64_t generation) {
         const auto found = kept.find(generation);
         if (found == kept.end())
             return;
         for (auto layer = found->second.rbegin(); layer != found->second.rend(); ++layer)
-            if (CSheet* sheet = m_board.GetBoardSheet(layer->first); sheet && addedBefore.contains(layer->first))
-                CopperGroups(*sheet).UndoMerges(layer->second, addedBefore.at(layer->first));
+            if (CSheet* sheet = m_board.GetBoardSheet(layer->first); sheet && addedBefore.contains(layer->first)) {
+                std::vector<CNetLineList::Merge> left =
+                    CopperGroups(*sheet).UndoMerges(layer->second, addedBefore.at(layer->first));
+                if (own && !left.empty())
+                    unparted.emplace_back(layer->first, std::move(left));
+            }
         kept.erase(found);
     };
     // The merges made arriving came after the state's own.
@@ -694,6 +703,13 @@ void UndoStore::UndoMerges(const std::vector<std::uint64_t>& generations,
         if (own)
             part(m_merges, generation);
     }
+    // Latest first above; kept oldest first, as noted.
+    const std::uint64_t reached = CurrentGeneration();
+    if (unparted.empty() || reached == 0 || reached == ~std::uint64_t{0})
+        return;
+    auto& carried = m_arrivalMerges[reached];
+    carried.insert(carried.begin(), std::make_move_iterator(unparted.rbegin()),
+                   std::make_move_iterator(unparted.rend()));
 }
 
 void UndoStore::MoveIdsBack(std::uint64_t generation)

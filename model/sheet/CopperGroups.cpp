@@ -834,9 +834,15 @@ void CopperGroups::JoinWaiting(CItemBase* item)
 
 void CopperGroups::JoinCopperById(CItemBase* item)
 {
+    // A group emptied while the item was away (its copper taken up, its holes stranded) still
+    // holds the links of what left it: the first copper back links it afresh, as a via does.
+    const CNetLine* was = item->GetID() != 0 ? GroupOf(item->GetID()) : nullptr;
+    const bool refilled = was && was->IsEmpty() && !m_sheet.IsNega();
     if (!JoinById(item, item->GetID())) {
         item->SetID(0);
     } else {
+        if (refilled)
+            RelinkTerminals(GroupOf(item->GetID()));
         JoinUnderOldest(item);
         TakeInHoles(item);
     }
@@ -1630,7 +1636,8 @@ void CopperGroups::NoteMerge(CNetLine* taken, CNetLine& into)
                     from != 0 && list.GivenInStep(from), list.GivenInStep(into.GetID())});
 }
 
-void CopperGroups::UndoMerges(const std::vector<CNetLineList::Merge>& merges, std::uint64_t addedBefore)
+std::vector<CNetLineList::Merge> CopperGroups::UndoMerges(const std::vector<CNetLineList::Merge>& merges,
+                                                          std::uint64_t addedBefore)
 {
     CNetLineList& list = m_sheet.NetLines();
     std::vector<CNetLine*> pieces;
@@ -1662,7 +1669,7 @@ void CopperGroups::UndoMerges(const std::vector<CNetLineList::Merge>& merges, st
     auto giveBack = [&](std::uint32_t id, const CDRect& rect, std::uint32_t into) {
         CNetLine* piece = withRect(rect, GroupOf(into));
         if (!piece || piece->GetID() == id)
-            return;
+            return piece != nullptr;
         CNetLine* holder = GroupOf(id);
         const std::uint32_t was = piece->GetID();
         piece->SetID(id);
@@ -1672,15 +1679,21 @@ void CopperGroups::UndoMerges(const std::vector<CNetLineList::Merge>& merges, st
             pieces.push_back(holder);
         }
         counter = std::max(counter, id);
+        return true;
     };
     // The group merged into first: where the split left its id with the other group's copper,
     // the trade puts that copper among the pieces, to get its own id back next.
+    std::vector<CNetLineList::Merge> unparted;
     for (auto merge = merges.rbegin(); merge != merges.rend(); ++merge) {
         if (!merge->intoNew)
             giveBack(merge->into, merge->intoRect, merge->into);
-        if (!merge->fromNew)
-            giveBack(merge->from, merge->fromRect, merge->fromRect == merge->intoRect ? 0 : merge->into);
+        if (!merge->fromNew && merge->from != 0 &&
+            !giveBack(merge->from, merge->fromRect, merge->fromRect == merge->intoRect ? 0 : merge->into))
+            unparted.push_back(*merge);
     }
+    // Oldest first, as they were noted.
+    std::reverse(unparted.begin(), unparted.end());
+    return unparted;
 }
 
 void CopperGroups::RedoIdMoves(const std::vector<IdMove>& moves)

@@ -118,7 +118,10 @@ public:
     // the other id, where the split gave them new ones.
     // Only the groups added to the list since it had added `addedBefore` are looked at as pieces: a
     // split adds its pieces at the tail, and the rest of the list is not walked.
-    void UndoMerges(const std::vector<CNetLineList::Merge>& merges, std::uint64_t addedBefore);
+    // The merges whose group taken in found no piece (the two still joined by copper of an earlier
+    // step), oldest first: an undo further back may part them.
+    std::vector<CNetLineList::Merge> UndoMerges(const std::vector<CNetLineList::Merge>& merges,
+                                                std::uint64_t addedBefore);
     // A step begins here (the last ended, or the board was opened): the ids given from now on are
     // the step's own (CNetLineList::NoteStepStart).
     void NoteStepStart();

@@ -1373,31 +1373,30 @@ CNetLine* CopperGroups::LowestTouching(CItemBase* item)
     std::vector<CNetLine*> near;
     m_sheet.NetLines().Near(rect, near);
     for (CNetLine* group : near)
-        if ((!lowest || group->GetID() < lowest->GetID()) && group->CheckShortItem(item))
+        if ((!lowest || group->GetID() < lowest->GetID()) && MeetsGroup(*group, *item))
             lowest = group;
     return lowest;
 }
 
 void CopperGroups::JoinUnderOldest(CItemBase* item)
 {
-    if (CNetLine* lowest = LowestTouching(item);
-        lowest && lowest->GetID() < MemberId(item, m_sheet.GetWLayer()))
-        if (CItemBase* met = lowest->CheckShortItem(item))
-            JoinTouching(met);
-    JoinTouching(item);
+    CNetLine* lowest = LowestTouching(item);
+    JoinTouching(item, lowest && lowest->GetID() < MemberId(item, m_sheet.GetWLayer()) ? lowest : nullptr);
 }
 
-void CopperGroups::JoinTouching(CItemBase* item)
+void CopperGroups::JoinTouching(CItemBase* item, CNetLine* into)
 {
-    // The group of the item's id (the first of it) and the others the item touches, in list order.
-    CNetLine* target = GroupOf(MemberId(item, m_sheet.GetWLayer()));
+    // The group of the item's id (the first of it), or the one given, and the others the item
+    // touches, in list order; the item's own group, where another is given, goes in untested.
+    CNetLine* own = GroupOf(MemberId(item, m_sheet.GetWLayer()));
+    CNetLine* target = into ? into : own;
     CDRect rect = item->GetBoundingRect();
     rect.InflateRect(kSpreadMargin, kSpreadMargin);
     std::vector<CNetLine*> near;
     m_sheet.NetLines().Near(rect, near);
     std::vector<std::pair<CNetLineList::POSITION, CNetLine*>> touching;
     for (CNetLine* group : near)
-        if (group != target && group->CheckShortItem(item))
+        if (group != target && (group == own || group->CheckShortItem(item)))
             touching.emplace_back(m_sheet.NetLines().Find(group), group);
     if (!target)
         return;

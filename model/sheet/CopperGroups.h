@@ -146,9 +146,10 @@ private:
     // Its position in the sheet's list, or none.
     CNetLineList::POSITION GroupPositionOf(std::uint32_t id);
     // The item (carrying the id of a group of this sheet) joins every other group it touches into
-    // that group, the latest ids first, so that a piece split off when it left goes back to the id
-    // it had; the terminals linked to those groups are linked to the one that stays.
-    void JoinTouching(CItemBase* item);
+    // that group (or into `into`, its own group with them), the latest ids first, so that a piece
+    // split off when it left goes back to the id it had; the terminals linked to those groups are
+    // linked to the one that stays.
+    void JoinTouching(CItemBase* item, CNetLine* into = nullptr);
     // Whether the item touches the group's copper.
     bool MeetsGroup(CNetLine& group, CItemBase& item);
     // Whether the group of the item's id holds copper (on a positive sheet) that the item does not

@@ -708,8 +708,15 @@ bool CNetLine::MemberTouches(CItemBase* member, CItemBase* seen, CItemBase* item
     if (item->GetKind() == KIND_TEXT)
         return true;
     return VisitItem(*member, Overloaded{
-                                  [&](OneOf<CLine, CArc, CLand, CSur, CHole> auto& copper) {
+                                  [&](OneOf<CLine, CLand, CSur, CHole> auto& copper) {
                                       return copper.CheckShort(item) != 0;
+                                  },
+                                  // Two arcs are tested by the chords of the one asked against the
+                                  // other, which need not agree the other way round: they touch
+                                  // where either test says so, as the groups' fill takes them.
+                                  [&](CArc& arc) {
+                                      return arc.CheckShort(item) != 0 ||
+                                             (item->GetKind() == KIND_ARC && item->CheckShort(&arc) != 0);
                                   },
                                   [](CText&) { return true; },
                                   [&](CVia&) { return static_cast<CLand*>(seen)->CheckShort(item) != 0; },

@@ -507,6 +507,30 @@ TEST_F(NetLineTest, MakeNetIdJoinsTouchingCopperThroughEveryKind)
     EXPECT_EQ(text.GetID(), 0x77u);
 }
 
+// Two arcs are tested by the chords of the arc asked against the other: near a graze the answer
+// may differ the other way round. A group's touch test (which copper put back and merges ask)
+// answers as the fill that groups them does: either way round.
+TEST_F(NetLineTest, TwoArcsTouchAsAGroupWhereEitherOfTheirTestsSaysSo)
+{
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> radius(0.5, 3.0), angle(0.0, 2 * std::numbers::pi), shift(-4.0, 4.0);
+    std::deque<CArc> arcs;
+    int oneWay = 0;
+    for (int pair = 0; pair < 4000; ++pair) {
+        arcs.emplace_back(CDPoint(0, 0), radius(rng), angle(rng), angle(rng), 0, T_LINE);
+        CArc& a = OnBoard(arcs.back(), board);
+        arcs.emplace_back(CDPoint(shift(rng), shift(rng)), radius(rng), angle(rng), angle(rng), 0, T_LINE);
+        CArc& b = OnBoard(arcs.back(), board);
+        const bool ab = a.CheckShort(&b) != 0, ba = b.CheckShort(&a) != 0;
+        oneWay += ab != ba;
+        EXPECT_EQ(CNetLine::MemberTouches(&a, &a, &b), ab || ba) << pair;
+        EXPECT_EQ(CNetLine::MemberTouches(&b, &b, &a), ab || ba) << pair;
+        arcs.clear();
+    }
+    // The pairs include some whose tests disagree, or the comparison shows nothing.
+    EXPECT_GT(oneWay, 0);
+}
+
 TEST_F(NetLineTest, HolesAreReachedButNeverSeed)
 {
     CNetLine g(0, 1, 1);

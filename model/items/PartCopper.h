@@ -19,10 +19,10 @@ public:
     // The items of the group's id on the layer (vias and holes of any layer).
     static bool GetTerItem(CPart& part, int layer, CNetLine* group);
     // Links the line to each terminal whose copper touches it; the number of links made. A terminal
-    // is looked at when its rectangle meets the line's (edges touching count): its copper is gathered (GetTerItem, which
-    // gives the copper's vias and holes the terminal's id on the line's W-layer) and tested for
-    // contact unless the two are linked both ways already (a link is never undone here, and a
-    // reload finds most terminals linked).
+    // is looked at when its rectangle meets the line's (edges touching count): its copper is
+    // gathered (GetTerItem, which gives the copper's vias and holes the terminal's id on the line's
+    // W-layer) and tested for contact unless the two are linked both ways already (a link is never
+    // undone here, and a reload finds most terminals linked).
     static int CheckTerNetLine(CPart& part, CNetLine* line, int layer);
     // CheckTerNetLine with the gathering and the test given: touches(terminal, test) for each
     // terminal looked at, test false for one linked already (its answer is then not used).

@@ -716,7 +716,7 @@ bool CNetLine::MemberTouches(CItemBase* member, CItemBase* seen, CItemBase* item
                                   // where either test says so, as the groups' fill takes them.
                                   [&](CArc& arc) {
                                       return arc.CheckShort(item) != 0 ||
-                                             (item->GetKind() == KIND_ARC && item->CheckShort(&arc) != 0);
+                                             (ItemAs<CArc>(item) && item->CheckShort(&arc) != 0);
                                   },
                                   [](CText&) { return true; },
                                   [&](CVia&) { return static_cast<CLand*>(seen)->CheckShort(item) != 0; },

@@ -89,6 +89,9 @@ struct Target
     // The most seconds of a core one input may take in the checked build (0: no limit of its own):
     // an input over it is a finding when fuzzing, and fails its replay.
     double cpuSeconds = 0.0;
+    // The seconds of a core the target's seeds, each read once, took where that limit was set: a
+    // machine on which they take longer stretches the limit as much (fuzzing only).
+    double seedCpuSeconds = 0.0;
     // Where a plain routine is kept beside the reader as its oracle (a faster reader must give what
     // it gives): what the two give for the input when they differ, empty when they agree (null: no
     // such routine). Asked of every seed and kept input in the replay, not while fuzzing.

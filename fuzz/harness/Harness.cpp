@@ -5,8 +5,10 @@
 
 #include <clocale>
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 // fontconfig loses a few bytes while it parses its configuration files.
 extern "C" const char* __lsan_default_suppressions()
@@ -18,6 +20,8 @@ namespace {
 
 fuzz::Environment* g_env = nullptr;
 const fuzz::Target* g_target = nullptr;
+double g_cpuSeconds = 0.0;
+double g_scale = 1.0;
 
 // The target a program name names: the part after "velta_fuzz_", '_' read as '-'.
 std::string TargetOfProgram(const std::string& program)
@@ -29,6 +33,30 @@ std::string TargetOfProgram(const std::string& program)
         if (c == '_')
             c = '-';
     return name;
+}
+
+// How much slower than the machine the target's limit was set on this one runs now: the seconds
+// of a core its own seeds take (the lesser of two readings) against what they took there, never
+// below 1. A machine with slower cores, or whose cores other processes share, counts more seconds
+// for the same work (CI machines counted up to three times as many).
+double MachineScale()
+{
+    const std::vector<fuzz::Bytes> seeds = g_target->seeds(*g_env, std::string());
+    double least = 0.0;
+    for (int reading = 0; reading < 2; ++reading) {
+        const double before = fuzz::ProcessCpuSeconds();
+        for (const fuzz::Bytes& seed : seeds)
+            g_target->run(*g_env, seed.data(), seed.size());
+        const double used = fuzz::ProcessCpuSeconds() - before;
+        least = reading == 0 ? used : std::min(least, used);
+    }
+    return std::max(1.0, least / g_target->seedCpuSeconds);
+}
+
+// The most seconds of a core one input may take here (0: no limit).
+double Limit()
+{
+    return g_cpuSeconds > 0.0 ? g_cpuSeconds : g_target->cpuSeconds * g_scale;
 }
 
 } // namespace
@@ -45,20 +73,30 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
         std::abort();
     }
     g_env = new fuzz::Environment;
+    if (g_target->cpuSeconds > 0.0)
+        g_scale = MachineScale();
+    // A tighter limit than the target's own, to hunt for the inputs nearest to it (not scaled).
+    if (const char* limit = std::getenv("VELTA_FUZZ_CPU_SECONDS"))
+        g_cpuSeconds = std::atof(limit);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    // The target's own limit is counted in seconds of a core, which the other targets running at
-    // once on the machine do not stretch.
     const double before = fuzz::ProcessCpuSeconds();
     g_target->run(*g_env, data, size);
     const double used = fuzz::ProcessCpuSeconds() - before;
-    if (g_target->cpuSeconds > 0.0 && used > g_target->cpuSeconds) {
-        std::fprintf(stderr, "ERROR: slow input: %.1f s of a core, over the %s target's limit of %.1f s\n",
-                     used, g_target->name, g_target->cpuSeconds);
-        std::abort();
+    if (Limit() <= 0.0 || used <= Limit())
+        return 0;
+    // The machine may have slowed since it was measured (more processes on its cores): measured again.
+    if (g_cpuSeconds <= 0.0) {
+        g_scale = std::max(g_scale, MachineScale());
+        if (used <= Limit())
+            return 0;
     }
-    return 0;
+    std::fprintf(stderr,
+                 "ERROR: slow input: %.1f s of a core, over the %s target's limit of %.1f s (%.1f s where it was "
+                 "set, on a machine %.1f times faster than this one now)\n",
+                 used, g_target->name, Limit(), g_target->cpuSeconds, g_scale);
+    std::abort();
 }

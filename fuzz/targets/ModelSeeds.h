@@ -123,14 +123,17 @@ constexpr int kMaxCopiedOps = 32;
 // About as many items as a part record of 16 KB holds; the part stops growing there.
 constexpr int kMaxPartItems = 400;
 // A part of that size reads in at most about 100 ms of a core in the optimised build (the kept
-// inputs: bench/KeptFuzzInputsBench.cpp). The checked build takes up to 0.9 s of a core for the kept
-// inputs on an idle core here (most of it the sanitizer's allocation of each of up to 200,000 fill
-// lines, the item pool being off there); CI machines have counted up to 2.6 times the seconds here
-// for the same input, 2.4 s. The shapes the limit is for took from 3.8 s here (40 lines of ends at
-// 1e308 or infinity across a hatched surface of 10 m, whose every fill line was tested) up to
-// minutes (copies of a surface refused one after another, arcs about a centre at infinity tested
-// outline by outline).
+// inputs: bench/KeptFuzzInputsBench.cpp). The checked build takes up to 0.9 s of a core for the
+// kept inputs on an idle core here (half of it the fuzzing build's tracing of comparisons, much of
+// the rest the sanitizer's allocation of each of up to 200,000 fill lines, the item pool being off
+// there); CI machines have counted up to 2.6 times the seconds
+// here for the same input, 2.4 s, and more while other targets shared their cores: the fuzzing
+// harness stretches the limit by how much longer the seeds take there than the seconds below. The
+// shapes the limit is for took from 3.8 s here (40 lines of ends at 1e308 or infinity across a
+// hatched surface of 10 m, whose every fill line was tested) up to minutes (copies of a surface
+// refused one after another, arcs about a centre at infinity tested outline by outline).
 constexpr double kTerminalIdsCpuSeconds = 3.0;
+constexpr double kTerminalIdsSeedCpuSeconds = 0.085;
 // The part the terminal-ids target builds of the input, on the board's component side (its ids
 // not worked out yet).
 std::unique_ptr<CPart> BuiltPart(Environment& env, const std::uint8_t* data, std::size_t size);

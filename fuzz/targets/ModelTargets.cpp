@@ -447,7 +447,8 @@ std::string TerminalIdsDiffer(Environment& env, const std::uint8_t* data, std::s
     {"net-list", NetList, NetListSeeds},
     {"stroke-font", StrokeFont, StrokeFontSeeds},
     {"formula", Formula, FormulaSeeds},
-    {"terminal-ids", TerminalIds, TerminalIdsSeeds, kTerminalIdsCpuSeconds, TerminalIdsDiffer},
+    {"terminal-ids", TerminalIds, TerminalIdsSeeds, kTerminalIdsCpuSeconds, kTerminalIdsSeedCpuSeconds,
+     TerminalIdsDiffer},
 });
 
 } // namespace

@@ -63,8 +63,8 @@ CArc::CArc(const char* line) : CItemBase(KIND_ARC)
     m_dStartAngle = startDeg * kPi / 180.0;
     m_dEndAngle = endDeg * kPi / 180.0;
     m_nType = type;
-    m_nStartArrow = startArrow;
-    m_nEndArrow = endArrow;
+    m_nStartArrow = record::StoredArrow(startArrow);
+    m_nEndArrow = record::StoredArrow(endArrow);
     m_nDimension = (type & ARC_LINE_TYPE_MASK) ? dimension : 0;
     m_nLayer = layer;
     m_nID = static_cast<std::uint32_t>(id);

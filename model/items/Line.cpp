@@ -73,8 +73,8 @@ CLine::CLine(const char* line) : CItemBase(KIND_LINE, false)
     m_ptStart = CDPoint(x1, y1);
     m_ptEnd = CDPoint(x2, y2);
     m_nType = type & ~LINE_NAMED;
-    m_nStartArrow = startArrow;
-    m_nEndArrow = endArrow;
+    m_nStartArrow = record::StoredArrow(startArrow);
+    m_nEndArrow = record::StoredArrow(endArrow);
     m_nDimension = (type & LINE_TYPE_MASK) ? dimension : 0;
     m_nLayer = layer;
     m_nID = static_cast<std::uint32_t>(id);

@@ -27,6 +27,13 @@ inline int HighArrow(std::int32_t word)
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(word) >> 16));
 }
 
+// An arrow code as the record carries it (16 bits, signed): an item read from text holds no more
+// than its file keeps, so that the file opened afresh draws and measures it the same.
+inline int StoredArrow(int code)
+{
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<unsigned>(code)));
+}
+
 // A turret or via number of a record older than version 3, which counted them from 0 one lower.
 // The largest stored value stays as it is rather than overflow.
 inline std::int32_t OldNumber(std::int32_t stored)

@@ -404,7 +404,7 @@ TEST_F(ArcTest, BinaryRoundTripKeepsEverythingButTheMarks)
     EXPECT_FALSE(back.CheckSelect());
 }
 
-TEST_F(ArcTest, ArrowCodesBeyondSixteenBitsDoNotSurviveTheRecord)
+TEST_F(ArcTest, ArrowCodesBeyondSixteenBitsReadFromTextAsTheRecordKeepsThem)
 {
     CArc arc(CDPoint(), 1.0, 0.0, 1.0, 0, 0);
     arc.SetArrow(40000, -40000);
@@ -412,10 +412,11 @@ TEST_F(ArcTest, ArrowCodesBeyondSixteenBitsDoNotSurviveTheRecord)
     Read(back, Write(arc), 6);
     EXPECT_EQ(back.GetStartArrow(), 40000 - 65536);
     EXPECT_EQ(back.GetEndArrow(), -40000 + 65536);
-    // The text line keeps them whole.
+    // A text line (a paste) holds what the file keeps: the pasted arc and the saved file opened
+    // afresh measure alike.
     CArc line(arc.GetTextLines().c_str());
-    EXPECT_EQ(line.GetStartArrow(), 40000);
-    EXPECT_EQ(line.GetEndArrow(), -40000);
+    EXPECT_EQ(line.GetStartArrow(), back.GetStartArrow());
+    EXPECT_EQ(line.GetEndArrow(), back.GetEndArrow());
 }
 
 TEST_F(ArcTest, OlderRecordsAndReadRules)

@@ -490,6 +490,15 @@ TEST_F(LineTest, TextLineReadRules)
     EXPECT_EQ(shortLine.GetLayerNo(), -1);
     CLine nothing("");
     EXPECT_EQ(nothing.GetEndPoint(), CDPoint(0, 0));
+
+    // Arrow codes hold what the record keeps of them (16 bits, signed), as the saved file opened
+    // afresh gives them.
+    CLine wide("Line 0 0 1 0 3 0 270532608 -40000 0 0 0");
+    CLine back;
+    Read(back, Write(wide), 6);
+    EXPECT_EQ(wide.GetStartArrow(), back.GetStartArrow());
+    EXPECT_EQ(wide.GetEndArrow(), back.GetEndArrow());
+    EXPECT_EQ(wide.GetEndArrow(), -40000 + 65536);
 }
 
 // --- Binary record ---

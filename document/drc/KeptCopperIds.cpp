@@ -10,12 +10,34 @@
 #include "model/sheet/Sheet.h"
 
 #include <algorithm>
+#include <memory>
 #include <unordered_set>
 
 KeptCopperIds::KeptCopperIds(Board& board) : m_board(board)
 {
     CSheet& viaParts = *m_board.GetBoardSheet(LAYER_MAX);
     std::vector<CSheet*> sheets = WiringSheets();
+    for (CSheet* sheet : sheets) {
+        LayerGroups& layer = m_groups.emplace_back(LayerGroups{sheet, {}});
+        for (auto pos = sheet->NetLines().GetHeadPosition(); pos;) {
+            CNetLine* group = sheet->NetLines().GetNext(pos);
+            Group& kept = layer.groups.emplace_back(Group{group->GetID(), {}});
+            for (auto p = group->GetFirstLinePos(); p;)
+                kept.members.push_back(group->GetNextLine(p));
+            for (auto p = group->GetFirstArcPos(); p;)
+                kept.members.push_back(group->GetNextArc(p));
+            for (auto p = group->GetFirstLandPos(); p;)
+                kept.members.push_back(group->GetNextLand(p));
+            for (auto p = group->GetFirstSurPos(); p;)
+                kept.members.push_back(group->GetNextSur(p));
+            for (auto p = group->GetFirstTextPos(); p;)
+                kept.members.push_back(group->GetNextText(p));
+            for (auto p = group->GetFirstViaPos(); p;)
+                kept.members.push_back(group->GetNextVia(p));
+            for (auto p = group->GetFirstHolePos(); p;)
+                kept.members.push_back(group->GetNextHole(p));
+        }
+    }
     for (CSheet* sheet : sheets)
         for (int kind : kOwnIdKinds)
             for (POSITION pos = sheet->GetFirstItemPos(kind); pos;) {
@@ -110,10 +132,21 @@ void KeptCopperIds::Restore(const std::set<int>& emptied)
     for (const Drill& drill : m_drills)
         if (!emptied.count(drill.layer))
             RestoreDrill(drill);
-    // The groups as opening the board makes them from the same ids, each terminal linked again to
-    // the groups it was linked to.
-    for (CSheet* sheet : wiring)
-        CopperGroups(*sheet).CorrectID2NetLine();
+    // The groups as they were, in their order, each terminal linked again to the groups it was
+    // linked to. A layer the check emptied has only the drills' ids left: they make its groups as
+    // opening the board makes them.
+    for (const LayerGroups& layer : m_groups) {
+        CSheet& sheet = *layer.sheet;
+        if (emptied.count(sheet.GetLayerNo())) {
+            CopperGroups(sheet).CorrectID2NetLine();
+            continue;
+        }
+        for (const Group& kept : layer.groups) {
+            auto group = std::make_unique<CNetLine>(kept.id, sheet.GetWLayer(), sheet.GetType());
+            group->AddItems(kept.members);
+            sheet.NetLines().AddTail(std::move(group));
+        }
+    }
     std::vector<CTer*> terminals;
     for (std::size_t first = 0; first < m_terminals.size();) {
         // A part whose terminals were made afresh in another number keeps the new ones as made.

@@ -4,7 +4,7 @@
 // is saved with the bytes it was saved with before, and its copper groups are those the board's
 // ids give, as a fresh open makes them.
 //
-// Kept: the ids of every wiring layer's copper and its group counter; the ids of the vias, parts
+// Kept: the ids of every wiring layer's copper, its groups in their order and its group counter; the ids of the vias, parts
 // and holes with their ids on the layers (and the holes' plated marks); the parts' drills; the
 // groups each terminal is linked to and its net condition (saved in its type word); the cached
 // part list. The terminals' display net ids, which are not saved, stay as the check made them.
@@ -69,6 +69,20 @@ private:
         std::vector<std::uint32_t> groups;
     };
 
+    // A wiring layer's groups in its list's order, each with its members in the order of its lists
+    // (lines, arcs, lands, surfaces, texts, vias, holes): which piece of a group keeps its id when it
+    // splits later follows that order, and the check, which edits nothing, leaves it as it was.
+    struct Group
+    {
+        std::uint32_t id;
+        std::vector<CItemBase*> members;
+    };
+    struct LayerGroups
+    {
+        CSheet* sheet;
+        std::vector<Group> groups;
+    };
+
     void KeepDrill(int layer, CItemBase* item);
     void JoinMarkers(const std::vector<CSheet*>& wiring, const std::set<int>& emptied);
     static void RestoreDrill(const Drill& drill);
@@ -79,6 +93,7 @@ private:
     std::vector<Id> m_ids;       // layer copper and parts
     std::vector<Drill> m_drills; // vias and holes, the parts' too
     std::vector<Terminal> m_terminals;
+    std::vector<LayerGroups> m_groups;
     std::vector<std::pair<CSheet*, std::uint32_t>> m_counters;
     std::vector<CPart*> m_partList;
 };

@@ -971,16 +971,6 @@ bool NetBinding::MakeRubberLines()
     m_listedAt = PartCounts();
     m_listKept = true;
     m_keptList = partList;
-    if (partList.empty()) {
-        m_rubberRect.SetRectEmpty();
-        m_rubberRectKept = false;
-        // No placed part binds a node: each tour leaves its net without lines, so that the lines
-        // made for parts since deleted go too.
-        const auto reach = std::make_shared<NetReach>(&m_board);
-        for (const auto& net : nets)
-            net->MakeTour(reach);
-        return false;
-    }
     const WaitCursor wait(m_mainFrame.Get());
     const std::vector<std::uint8_t>& wiring = m_board.GetLayerStack().wireLayers;
     for (const std::uint8_t layer : wiring)
@@ -1043,6 +1033,17 @@ bool NetBinding::MakeRubberLines()
         }
     }
     m_idsGivenAt = idsAt;
+    if (partList.empty()) {
+        m_rubberRect.SetRectEmpty();
+        m_rubberRectKept = false;
+        // No placed part binds a node: each tour leaves its net without lines, so that the lines
+        // made for parts since deleted go too. The vias and holes took their ids all the same: a
+        // board's ids do not hang on whether a part stands on it.
+        const auto reach = std::make_shared<NetReach>(&m_board);
+        for (const auto& net : nets)
+            net->MakeTour(reach);
+        return false;
+    }
     // Each tour asks for the groups its terminals reach through vias and holes, by id; the groups
     // stay as they are until the tours are done.
     struct Unindex

@@ -1631,8 +1631,24 @@ void CopperGroups::NoteMerge(CNetLine* taken, CNetLine& into)
         into.HasExactBounds() || MemberCount(into) <= kWalkedForMerges ? into.GetExactBoundingRect() : CDRect();
     CNetLineList& list = m_sheet.NetLines();
     const std::uint32_t from = taken ? taken->GetID() : 0;
-    list.NoteMerge({from, into.GetID(), taken ? taken->GetExactBoundingRect() : CDRect(), intoRect,
-                    from != 0 && list.GivenInStep(from), list.GivenInStep(into.GetID())});
+    CNetLineList::Merge merge{from, into.GetID(), taken ? taken->GetExactBoundingRect() : CDRect(), intoRect,
+                              from != 0 && list.GivenInStep(from), list.GivenInStep(into.GetID())};
+    if (taken) {
+        // The sheet's own kinds come first in the walk; vias and holes lie on other sheets.
+        CItemBase* oldest = nullptr;
+        taken->VisitMembers([&](CItemBase* member, CItemBase*) {
+            if (ItemAs<CVia>(member) || ItemAs<CHole>(member))
+                return false;
+            if (member->GetPlace() != 0 && (!oldest || member->GetPlace() < oldest->GetPlace()))
+                oldest = member;
+            return true;
+        });
+        if (oldest) {
+            merge.oldestKind = oldest->GetKind();
+            merge.oldestRect = oldest->GetBoundingRect();
+        }
+    }
+    list.NoteMerge(merge);
 }
 
 std::vector<CNetLineList::Merge> CopperGroups::UndoMerges(const std::vector<CNetLineList::Merge>& merges,
@@ -1664,9 +1680,28 @@ std::vector<CNetLineList::Merge> CopperGroups::UndoMerges(const std::vector<CNet
     // The piece whose members' rectangle is the one a group had just before the merge gets that
     // group's id back; a piece that holds the id now (given out again by the split) takes the
     // piece's id in trade.
+    // The piece (one the split made, not the one that holds the id merged into) that holds copper
+    // of the kind with exactly this rectangle, or null.
+    std::vector<CItemBase*> found;
+    auto holding = [&](int kind, const CDRect& rect, std::uint32_t into) -> CNetLine* {
+        if (kind == 0)
+            return nullptr;
+        found.clear();
+        m_sheet.GetItemsIn(kind, rect, found);
+        for (CItemBase* item : found) {
+            if (item->GetKind() != kind || !(item->GetBoundingRect() == rect) || item->GetID() == into)
+                continue;
+            CNetLine* group = GroupOf(item->GetID());
+            if (group && std::find(pieces.begin(), pieces.end(), group) != pieces.end())
+                return group;
+        }
+        return nullptr;
+    };
     std::uint32_t& counter = m_sheet.NetIDCounter();
-    auto giveBack = [&](std::uint32_t id, const CDRect& rect, std::uint32_t into) {
+    auto giveBack = [&](std::uint32_t id, const CDRect& rect, std::uint32_t into, const CNetLineList::Merge* oldest) {
         CNetLine* piece = withRect(rect, GroupOf(into));
+        if (!piece && oldest)
+            piece = holding(oldest->oldestKind, oldest->oldestRect, oldest->into);
         if (!piece || piece->GetID() == id)
             return piece != nullptr;
         CNetLine* holder = GroupOf(id);
@@ -1685,9 +1720,9 @@ std::vector<CNetLineList::Merge> CopperGroups::UndoMerges(const std::vector<CNet
     std::vector<CNetLineList::Merge> unparted;
     for (auto merge = merges.rbegin(); merge != merges.rend(); ++merge) {
         if (!merge->intoNew)
-            giveBack(merge->into, merge->intoRect, merge->into);
+            giveBack(merge->into, merge->intoRect, merge->into, nullptr);
         if (!merge->fromNew && merge->from != 0 &&
-            !giveBack(merge->from, merge->fromRect, merge->fromRect == merge->intoRect ? 0 : merge->into))
+            !giveBack(merge->from, merge->fromRect, merge->fromRect == merge->intoRect ? 0 : merge->into, &*merge))
             unparted.push_back(*merge);
     }
     // Oldest first, as they were noted.

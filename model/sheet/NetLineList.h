@@ -125,6 +125,9 @@ public:
     // two again can give each piece back the id it had. A split gives pieces new ids.
     // An id given out in the step itself (past the counter the step began with: a piece a split
     // made, new copper) is none the board had before it: its undo gives it back to nothing.
+    // The group taken in names its oldest copper of the sheet too (the least place), by its kind
+    // and rectangle: where no piece has the group's rectangle (the group took in copper the step
+    // brought, which the undo takes away), the piece that holds that copper is the group's.
     struct Merge
     {
         std::uint32_t from;
@@ -133,6 +136,8 @@ public:
         CDRect intoRect;
         bool fromNew = false;
         bool intoNew = false;
+        int oldestKind = 0;
+        CDRect oldestRect;
     };
     void NoteMerge(const Merge& merge)
     {

@@ -4,6 +4,9 @@
 
 #include "document/check/BoardConsistency.h"
 #include "document/undo/UndoStore.h"
+#include "model/items/Line.h"
+#include "model/net/NetLine.h"
+#include "model/sheet/Sheet.h"
 #include "platform/J.h"
 #include "tests/document/DrcTestHost.h"
 #include "tests/support/ExpectedFile.h"
@@ -102,6 +105,42 @@ INSTANTIATE_TEST_SUITE_P(Answers, DrcGroupedOutputTest, ::testing::Values(IDNO, 
                          [](const ::testing::TestParamInfo<int>& info) {
                              return std::string(info.param == IDYES ? "LayerEmptiedFirst" : "LayerKept");
                          });
+
+// The check edits nothing: the groups come back in their order, each with its members in theirs.
+// That order, not the sheets', decides which piece of a group keeps its id when a later step splits
+// it: a group whose copper was put back by an undo (last in its list) splits after the check as it
+// would have before.
+TEST_F(DrcCheckTest, TheGroupsAndTheirMembersComeBackInTheirOrder)
+{
+    CLine* first = AddLine(0, CDPoint(0, 0), CDPoint(10, 0));
+    AddLine(0, CDPoint(10, 0), CDPoint(20, 0));
+    AddLine(0, CDPoint(20, 0), CDPoint(30, 0));
+    AddLine(0, CDPoint(0, 20), CDPoint(10, 20));
+    BoardConsistency::RebuildFromScratch(*doc);
+    CNetLine* chain = doc->GetBoard().FindNetLine(static_cast<int>(first->GetID()));
+    ASSERT_NE(chain, nullptr);
+    chain->RemoveItem(first);
+    chain->AddItem(first);
+    const auto order = [&] {
+        std::string text;
+        CSheet& sheet = *doc->GetBoard().GetBoardSheet(0);
+        for (auto pos = sheet.NetLines().GetHeadPosition(); pos;) {
+            CNetLine* group = sheet.NetLines().GetNext(pos);
+            text += std::to_string(group->GetID()) + ":";
+            for (auto p = group->GetFirstLinePos(); p;)
+                text += " " + std::to_string(group->GetNextLine(p)->GetStartPoint().x);
+            text += "\n";
+        }
+        return text;
+    };
+    const std::string before = order();
+    Run([](DrcChoice& c) {
+        c.copperMode = 0;
+        c.componentSide = c.solderSide = 0;
+    });
+    EXPECT_EQ(order(), before);
+    EXPECT_EQ(BoardConsistency(*doc).Differences(), "");
+}
 
 // "出力したレイヤ表示" alone decides whether the marked layers are shown once the check ends;
 // the box that opens the reports has no say in it.

@@ -1,13 +1,14 @@
 #pragma once
 // The copper ids and links of a board as they stand before the design rule check makes its own
 // connectivity, and their return once it is done: the check edits nothing, so the board it leaves
-// is saved with the bytes it was saved with before, and its copper groups are those the board's
-// ids give, as a fresh open makes them.
+// is saved with the bytes it was saved with before, and its copper groups are those it had, in
+// their order (which decides the ids of the pieces of a later split).
 //
-// Kept: the ids of every wiring layer's copper, its groups in their order and its group counter; the ids of the vias, parts
-// and holes with their ids on the layers (and the holes' plated marks); the parts' drills; the
-// groups each terminal is linked to and its net condition (saved in its type word); the cached
-// part list. The terminals' display net ids, which are not saved, stay as the check made them.
+// Kept: the ids of every wiring layer's copper, its groups in their order and its group counter;
+// the ids of the vias, parts and holes with their ids on the layers (and the holes' plated marks);
+// the parts' drills; the groups each terminal is linked to and its net condition (saved in its
+// type word); the cached part list. The terminals' display net ids, which are not saved, stay as
+// the check made them.
 
 #include <array>
 #include <cstddef>

@@ -3,9 +3,9 @@
 
 #include "fuzz/core/FuzzTarget.h"
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
-#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -94,9 +94,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (used <= Limit())
             return 0;
     }
-    std::fprintf(stderr,
-                 "ERROR: slow input: %.1f s of a core, over the %s target's limit of %.1f s (%.1f s where it was "
-                 "set, on a machine %.1f times faster than this one now)\n",
-                 used, g_target->name, Limit(), g_target->cpuSeconds, g_scale);
+    std::fprintf(
+        stderr,
+        "ERROR: slow input: %.1f s of a core, over the %s target's limit of %.1f s (%.1f s where it was "
+        "set, on a machine %.1f times faster than this one now)\n",
+        used, g_target->name, Limit(), g_target->cpuSeconds, g_scale);
     std::abort();
 }

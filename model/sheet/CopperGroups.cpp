@@ -1631,9 +1631,16 @@ void CopperGroups::NoteMerge(CNetLine* taken, CNetLine& into)
         into.HasExactBounds() || MemberCount(into) <= kWalkedForMerges ? into.GetExactBoundingRect() : CDRect();
     CNetLineList& list = m_sheet.NetLines();
     const std::uint32_t from = taken ? taken->GetID() : 0;
-    CNetLineList::Merge merge{from, into.GetID(), taken ? taken->GetExactBoundingRect() : CDRect(), intoRect,
-                              from != 0 && list.GivenInStep(from), list.GivenInStep(into.GetID())};
+    CNetLineList::Merge merge{from,
+                              into.GetID(),
+                              CDRect(),
+                              intoRect,
+                              from != 0 && list.GivenInStep(from),
+                              list.GivenInStep(into.GetID()),
+                              0,
+                              CDRect()};
     if (taken) {
+        merge.fromRect = taken->GetExactBoundingRect();
         // The sheet's own kinds come first in the walk; vias and holes lie on other sheets.
         CItemBase* oldest = nullptr;
         taken->VisitMembers([&](CItemBase* member, CItemBase*) {
@@ -1698,7 +1705,8 @@ std::vector<CNetLineList::Merge> CopperGroups::UndoMerges(const std::vector<CNet
         return nullptr;
     };
     std::uint32_t& counter = m_sheet.NetIDCounter();
-    auto giveBack = [&](std::uint32_t id, const CDRect& rect, std::uint32_t into, const CNetLineList::Merge* oldest) {
+    auto giveBack = [&](std::uint32_t id, const CDRect& rect, std::uint32_t into,
+                        const CNetLineList::Merge* oldest) {
         CNetLine* piece = withRect(rect, GroupOf(into));
         if (!piece && oldest)
             piece = holding(oldest->oldestKind, oldest->oldestRect, oldest->into);
@@ -1722,7 +1730,8 @@ std::vector<CNetLineList::Merge> CopperGroups::UndoMerges(const std::vector<CNet
         if (!merge->intoNew)
             giveBack(merge->into, merge->intoRect, merge->into, nullptr);
         if (!merge->fromNew && merge->from != 0 &&
-            !giveBack(merge->from, merge->fromRect, merge->fromRect == merge->intoRect ? 0 : merge->into, &*merge))
+            !giveBack(merge->from, merge->fromRect, merge->fromRect == merge->intoRect ? 0 : merge->into,
+                      &*merge))
             unparted.push_back(*merge);
     }
     // Oldest first, as they were noted.

@@ -987,6 +987,8 @@ private:
 std::string BoardConsistency::Differences() const
 {
     std::ostringstream out;
+    // The copy and its rebuild move terminals of their own, which the board checked never sees.
+    const CNetLine::MovesPutBack ownMovesOnly;
     consistency::Comparison(m_doc, out).Run();
     return out.str();
 }

@@ -26,6 +26,7 @@
 #include "fuzz/document/support/DocumentFuzz.h"
 #include "generated/CommandIds.h"
 #include "model/items/Part.h"
+#include "model/net/NetLine.h"
 #include "model/services/ItemDialogs.h"
 #include "platform/Archive.h"
 #include "platform/Profile.h"
@@ -592,6 +593,8 @@ EditSession::FreshBoard* EditSession::KeptFresh(const std::string& bytes)
 
 void EditSession::DropFresh()
 {
+    // The fresh board's terminals leave their groups as it goes: the board edited never sees that.
+    const CNetLine::MovesPutBack editedMovesOnly;
     if (m_fresh)
         m_fresh->doc->SetHost(nullptr);
     m_fresh.reset();
@@ -600,6 +603,8 @@ void EditSession::DropFresh()
 std::string EditSession::FreshOpen(const std::string& bytes)
 {
     if (!KeptFresh(bytes)) {
+        // The open links the fresh board's terminals: the board edited never sees that.
+        const CNetLine::MovesPutBack editedMovesOnly;
         DropFresh();
         std::unique_ptr<CVELTADoc> fresh = OpenBytes(bytes);
         if (!fresh)

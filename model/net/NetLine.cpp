@@ -153,13 +153,34 @@ bool CNetLine::TerminalNetsLeftSince(std::uint64_t& mark, std::vector<std::uint3
     const std::lock_guard lock(left.mutex);
     const std::uint64_t from = mark;
     mark = left.count;
-    if (left.count - from > kTerminalsLeftKept)
+    // A mark past the count was taken while notes were put back (MovesPutBack).
+    if (from > left.count || left.count - from > kTerminalsLeftKept)
         return false;
     for (std::uint64_t i = from; i < left.count; ++i) {
         nets.push_back(left.nets[i % kTerminalsLeftKept]);
         ters.push_back(left.ters[i % kTerminalsLeftKept]);
     }
     return true;
+}
+
+CNetLine::MovesPutBack::MovesPutBack()
+{
+    TerminalsLeft& left = Left();
+    const std::lock_guard lock(left.mutex);
+    m_count = left.count;
+    m_nets = left.nets;
+    m_ters = left.ters;
+}
+
+CNetLine::MovesPutBack::~MovesPutBack()
+{
+    TerminalsLeft& left = Left();
+    const std::lock_guard lock(left.mutex);
+    if (left.count == m_count)
+        return;
+    left.count = m_count;
+    left.nets = std::move(m_nets);
+    left.ters = std::move(m_ters);
 }
 
 CNetLine::CNetLine() = default;

@@ -107,6 +107,24 @@ public:
                                       std::vector<const CTer*>& ters);
     // Notes that the terminal joined or left a group, for TerminalNetsLeftSince.
     static void NoteTerminalMoved(const CItemBase* ter);
+    // While one lives, the terminal moves are noted as ever; when it ends, the notes are put back
+    // as they stood when it began. A check that builds boards of its own between two steps of the
+    // board it checks leaves that board the notes of its own moves alone, as it finds them without
+    // the check: more would have its next step tour nets it did not change, which hides a tour it
+    // failed to make. A reader whose mark passed meanwhile reads that any net may have changed.
+    class MovesPutBack
+    {
+    public:
+        MovesPutBack();
+        ~MovesPutBack();
+        MovesPutBack(const MovesPutBack&) = delete;
+        MovesPutBack& operator=(const MovesPutBack&) = delete;
+
+    private:
+        std::uint64_t m_count = 0;
+        std::vector<std::uint32_t> m_nets;
+        std::vector<const CTer*> m_ters;
+    };
 
     // Merge: the other's members take this id and join this group; its terminals are linked here.
     // The other keeps its lists; its owner discards it. The members the other owns are owned here

@@ -1,14 +1,9 @@
 #include "document/drc/KeptCopperIds.h"
 
 #include "document/board/Board.h"
-#include "model/items/Arc.h"
 #include "model/items/Hole.h"
-#include "model/items/Land.h"
-#include "model/items/Line.h"
 #include "model/items/Part.h"
-#include "model/items/Sur.h"
 #include "model/items/Ter.h"
-#include "model/items/Text.h"
 #include "model/items/Via.h"
 #include "model/net/NetLine.h"
 #include "model/sheet/CopperGroups.h"
@@ -27,20 +22,10 @@ KeptCopperIds::KeptCopperIds(Board& board) : m_board(board)
         for (auto pos = sheet->NetLines().GetHeadPosition(); pos;) {
             CNetLine* group = sheet->NetLines().GetNext(pos);
             Group& kept = layer.groups.emplace_back(Group{group->GetID(), {}});
-            for (auto p = group->GetFirstLinePos(); p;)
-                kept.members.push_back(group->GetNextLine(p));
-            for (auto p = group->GetFirstArcPos(); p;)
-                kept.members.push_back(group->GetNextArc(p));
-            for (auto p = group->GetFirstLandPos(); p;)
-                kept.members.push_back(group->GetNextLand(p));
-            for (auto p = group->GetFirstSurPos(); p;)
-                kept.members.push_back(group->GetNextSur(p));
-            for (auto p = group->GetFirstTextPos(); p;)
-                kept.members.push_back(group->GetNextText(p));
-            for (auto p = group->GetFirstViaPos(); p;)
-                kept.members.push_back(group->GetNextVia(p));
-            for (auto p = group->GetFirstHolePos(); p;)
-                kept.members.push_back(group->GetNextHole(p));
+            group->VisitMembers([&kept](CItemBase* member, CItemBase*) {
+                kept.members.push_back(member);
+                return true;
+            });
         }
     }
     for (CSheet* sheet : sheets)

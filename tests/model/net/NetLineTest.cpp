@@ -531,6 +531,34 @@ TEST_F(NetLineTest, TwoArcsTouchAsAGroupWhereEitherOfTheirTestsSaysSo)
     EXPECT_GT(oneWay, 0);
 }
 
+// A check that builds boards of its own between two steps puts the notes of terminal moves back as
+// they stood: the board it checks reads only its own moves, even where the check's noted more than
+// the notes keep; a reader that read while the notes were out learns that any net may have changed.
+TEST(TerminalMovesTest, MovesNotedWhileNotesArePutBackAreNotRead)
+{
+    CTer mine, theirs;
+    mine.SetNetID(1);
+    theirs.SetNetID(2);
+    std::uint64_t board = 0, inside = 0;
+    std::vector<std::uint32_t> nets;
+    std::vector<const CTer*> ters;
+    CNetLine::TerminalNetsLeftSince(board, nets, ters);
+    CNetLine::NoteTerminalMoved(&mine);
+    {
+        const CNetLine::MovesPutBack check;
+        for (int i = 0; i < 5000; ++i)
+            CNetLine::NoteTerminalMoved(&theirs);
+        nets.clear();
+        CNetLine::TerminalNetsLeftSince(inside, nets, ters);
+    }
+    nets.clear();
+    ters.clear();
+    ASSERT_TRUE(CNetLine::TerminalNetsLeftSince(board, nets, ters));
+    EXPECT_EQ(nets, std::vector<std::uint32_t>{1});
+    EXPECT_EQ(ters, std::vector<const CTer*>{&mine});
+    EXPECT_FALSE(CNetLine::TerminalNetsLeftSince(inside, nets, ters));
+}
+
 TEST_F(NetLineTest, HolesAreReachedButNeverSeed)
 {
     CNetLine g(0, 1, 1);

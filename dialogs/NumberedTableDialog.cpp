@@ -120,7 +120,7 @@ void CNumberedTableDialog::OnInitDialog()
 bool CNumberedTableDialog::DoDataExchange(bool save)
 {
     if (save)
-        return std::all_of(m_fields.begin(), m_fields.end(), [this](const Field& field) {
+        return std::all_of(m_fields.begin(), m_fields.end(), [](const Field& field) {
             return CheckIntRange(field.edit, field.number.least, field.number.most, *field.number.value);
         });
     for (const Field& field : m_fields)

@@ -122,19 +122,20 @@ struct CopperLayer
 {
     CSheet* sheet = nullptr;
     BoundsIndex* vias = nullptr; // the board's vias
-    std::unique_ptr<CSheet> partItems;
+    Board* board = nullptr;
+    const std::vector<CPart*>* nearParts = nullptr; // the parts to gather; null: every part
     std::vector<CItemBase*> near;
 
     bool Touches(CHole* hole)
     {
         if (sheet->IsNega())
-            return HoleOnCopper(*sheet).CheckHoleOnItem(hole, true, partItems.get());
+            return HoleOnCopper(*sheet).CheckHoleOnItem(hole, true, &PartItems());
         if (sheet->GetWLayer() == 0)
             return false;
         const CDRect rect = SearchRect(hole);
         // Any of the three answers: the parts' copper first, as a part's drill lies on its own
         // pads, and the layer's far larger sheet is asked only for the holes they leave.
-        if (CopperMeetsHole(*partItems, hole, rect, near))
+        if (CopperMeetsHole(PartItems(), hole, rect, near))
             return true;
         bool touch = false;
         vias->Query(rect, [&](CItemBase* item) {
@@ -142,6 +143,25 @@ struct CopperLayer
         });
         return touch || CopperMeetsHole(*sheet, hole, rect, near);
     }
+
+private:
+    // The parts' items on the layer, gathered when a hole first asks for them: most holes lie on
+    // their part's pads on the first layer asked, and the other layers' are then never needed.
+    CSheet& PartItems()
+    {
+        if (!m_partItems) {
+            m_partItems =
+                std::make_unique<CSheet>(sheet->GetWLayer(), sheet->GetType(), sheet->GetLayerNo(), board);
+            if (!nearParts)
+                sheet->GetPartItems(*m_partItems, 0);
+            else
+                for (CPart* part : *nearParts)
+                    PartComposer(*part).CorrectItem(m_partItems.get(), 0, 0);
+        }
+        return *m_partItems;
+    }
+
+    std::unique_ptr<CSheet> m_partItems;
 };
 
 // What the plating test looks at: the board's vias and the set's parts by their bounds, and each
@@ -163,11 +183,15 @@ struct PlatingTest
     BoundsIndex vias;
     BoundsIndex partBounds;
     std::set<CPart*> listed;
+    std::vector<CPart*> nearParts; // the parts whose copper the layers gather, where not every part
     std::vector<CopperLayer> copper;
 };
 
-void AddCopperLayers(Board& board, PlatingTest& test, const std::vector<CPart*>* nearParts)
+// The test's wiring layers; their parts' copper is that of the parts given, or of every part.
+void AddCopperLayers(Board& board, PlatingTest& test, std::vector<CPart*>* nearParts)
 {
+    if (nearParts)
+        test.nearParts = std::move(*nearParts);
     for (std::uint8_t wire : board.GetLayerStack().wireLayers) {
         CSheet* sheet = board.GetBoardSheet(wire);
         if (!sheet)
@@ -175,13 +199,8 @@ void AddCopperLayers(Board& board, PlatingTest& test, const std::vector<CPart*>*
         CopperLayer layer;
         layer.sheet = sheet;
         layer.vias = &test.vias;
-        layer.partItems =
-            std::make_unique<CSheet>(sheet->GetWLayer(), sheet->GetType(), sheet->GetLayerNo(), &board);
-        if (!nearParts)
-            sheet->GetPartItems(*layer.partItems, 0);
-        else
-            for (CPart* part : *nearParts)
-                PartComposer(*part).CorrectItem(layer.partItems.get(), 0, 0);
+        layer.board = &board;
+        layer.nearParts = nearParts ? &test.nearParts : nullptr;
         test.copper.push_back(std::move(layer));
     }
 }

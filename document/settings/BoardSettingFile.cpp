@@ -102,21 +102,30 @@ std::string CBoardSettingFile::CleanLine(const std::string& raw, std::size_t* la
     std::size_t last = std::string::npos;
     bool inQuotes = false;
     bool afterBackslash = false;
-    for (platform::Cp932Char ch : platform::Chars(raw)) {
-        const char c = raw[ch.pos];
-        if (!ch.IsDoubleByte()) {
+    // Byte by byte: an ASCII byte is a character of its own (it is never a lead byte), and a
+    // settings file is mostly ASCII; the rest go through the code page's own reading.
+    for (std::size_t pos = 0; pos < raw.size();) {
+        const char c = raw[pos];
+        const std::size_t width =
+            static_cast<unsigned char>(c) < 0x80 ? 1 : platform::CharAt(raw, pos).width;
+        if (width == 1) {
             if (c == '"' && !afterBackslash)
                 inQuotes = !inQuotes;
             else if (!inQuotes && c == '#')
                 break;
             else if (!inQuotes && (IsBlank(c) || c == '\r' || c == '\n')) {
                 afterBackslash = false;
+                ++pos;
                 continue;
             }
         }
-        afterBackslash = !ch.IsDoubleByte() && c == '\\';
-        out.append(raw, ch.pos, ch.width);
-        last = ch.pos + ch.width - 1;
+        afterBackslash = width == 1 && c == '\\';
+        if (width == 1)
+            out.push_back(c);
+        else
+            out.append(raw, pos, width);
+        last = pos + width - 1;
+        pos += width;
     }
     if (lastPos)
         *lastPos = last;

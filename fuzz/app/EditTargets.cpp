@@ -12,6 +12,7 @@
 #include "fuzz/app/EditBoards.h"
 #include "fuzz/app/EditCoverage.h"
 #include "fuzz/app/EditSession.h"
+#include "fuzz/core/FuzzTarget.h"
 
 #include <array>
 #include <cstdio>
@@ -58,14 +59,34 @@ bool Tracing()
     return trace && std::strcmp(trace, "0") != 0;
 }
 
+// The sequences the process ran, and the seconds of a core it had spent when the first began.
+struct Runs
+{
+    long count = 0;
+    double cpuAtFirst = 0.0;
+};
+
+Runs& ProcessRuns()
+{
+    static Runs runs;
+    return runs;
+}
+
 // With VELTA_EDIT_COVERAGE set, the cells the process exercised are written to that file ("-":
-// the error output) when it ends, as the fuzz run's last words.
+// the error output) when it ends, as the fuzz run's last words, with the sequences it ran in the
+// seconds of a core the run took from the first on (the fuzzer's own work in between counted).
 void WriteCoverageAtExit()
 {
     static const bool registered = [] {
         if (std::getenv("VELTA_EDIT_COVERAGE"))
             std::atexit([] {
-                const std::string table = EditCoverage::OfProcess().Table();
+                const Runs& runs = ProcessRuns();
+                const double cpu = ProcessCpuSeconds() - runs.cpuAtFirst;
+                char rate[128];
+                std::snprintf(rate, sizeof rate,
+                              "%ld sequences in %.1f s of a core (%.1f sequences a second)\n", runs.count,
+                              cpu, cpu > 0.0 ? static_cast<double>(runs.count) / cpu : 0.0);
+                const std::string table = EditCoverage::OfProcess().Table() + rate;
                 const std::string where = std::getenv("VELTA_EDIT_COVERAGE");
                 std::FILE* out = where == "-" ? stderr : std::fopen(where.c_str(), "w");
                 if (!out)
@@ -84,6 +105,8 @@ void EditSequence(Environment& env, const std::uint8_t* data, std::size_t size)
     if (size == 0)
         return;
     WriteCoverageAtExit();
+    if (ProcessRuns().count++ == 0)
+        ProcessRuns().cpuAtFirst = ProcessCpuSeconds();
     unsigned checks = EditChecksToRun();
     const EditInput input = WithoutOpenFaults(DecodeEditInput(data, size), checks);
     if (const std::string found = EditSequenceFinding(env, input, checks, Tracing()); !found.empty()) {

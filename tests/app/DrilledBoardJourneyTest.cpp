@@ -437,7 +437,7 @@ public:
     void DesignRuleCheck()
     {
         profile.SetInt("Tool", "DRCView", 0); // no viewer for the check's report
-        WhenDialog([this](QDialog* d) { Click(d, CDialogBuilder::IdOk); });
+        WhenDialog([](QDialog* d) { Click(d, CDialogBuilder::IdOk); });
         EXPECT_TRUE(Choose("ツール", "デザインルールチェック..."));
         EXPECT_TRUE(opened);
     }

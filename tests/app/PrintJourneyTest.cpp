@@ -268,7 +268,7 @@ TEST_F(PrintJourneyTest, ASolderSideTextPrintsAsTheScreenShowsIt)
     constexpr int kTextDpi = 300;
     ChooseLayer(kSolderSilkText);
     ASSERT_TRUE(Choose("入力", "文字"));
-    WhenDialog([this](QDialog* d) {
+    WhenDialog([](QDialog* d) {
         TypeInto(FindControl<QLineEdit>(d, 1511), "RF2");
         Click(d, CDialogBuilder::IdOk);
     });

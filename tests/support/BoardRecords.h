@@ -174,7 +174,10 @@ inline std::string FirstRecordDifference(const std::string& a, const std::string
         std::istringstream lt(l.text), rt(r.text);
         for (;;) {
             std::string ll, rl;
-            const bool more = static_cast<bool>(std::getline(lt, ll)) | static_cast<bool>(std::getline(rt, rl));
+            // Both sides read a line each time, the shorter running out first.
+            const bool leftMore = static_cast<bool>(std::getline(lt, ll));
+            const bool rightMore = static_cast<bool>(std::getline(rt, rl));
+            const bool more = leftMore || rightMore;
             if (!more)
                 break;
             if (ll != rl) {

@@ -35,6 +35,14 @@ foreach(line IN LISTS lines)
             "add_test([=[${name}]=] [==[${EXE}]==] [==[--gtest_filter=${suite}.*]==])\n"
             "set_tests_properties([=[${name}]=] PROPERTIES ENVIRONMENT [==[${environment}]==] "
             "WORKING_DIRECTORY [==[${WORKDIR}]==])\n")
+        # The fixed-count runs of generated inputs (suites named *SweepTest) run as the fuzz run
+        # does, without allocation stacks kept or new blocks filled: a fifth of their time went to
+        # them. A finding prints its input, which a replay runs with both.
+        if(suite MATCHES "SweepTest$")
+            string(APPEND script
+                "set_tests_properties([=[${name}]=] PROPERTIES ENVIRONMENT_MODIFICATION "
+                "[==[ASAN_OPTIONS=string_append::malloc_context_size=0:max_malloc_fill_size=0]==])\n")
+        endif()
         math(EXPR count "${count} + 1")
     endif()
 endforeach()

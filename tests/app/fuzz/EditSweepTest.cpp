@@ -20,8 +20,8 @@
 
 namespace {
 
-// About three minutes of a core of the sanitizer build on a busy machine (some seven sequences a
-// second, the boards' net list read).
+// About a minute of a core of the sanitized build (some twenty sequences a second, the boards' net
+// list read; tests/SuiteTests.cmake runs it without the sanitizer's allocation stacks).
 constexpr int kSequences = 1200;
 constexpr std::mt19937::result_type kSeed = 20261216;
 

@@ -122,20 +122,19 @@ struct CopperLayer
 {
     CSheet* sheet = nullptr;
     BoundsIndex* vias = nullptr; // the board's vias
-    Board* board = nullptr;
-    const std::vector<CPart*>* nearParts = nullptr; // the parts to gather; null: every part
+    std::unique_ptr<CSheet> partItems;
     std::vector<CItemBase*> near;
 
     bool Touches(CHole* hole)
     {
         if (sheet->IsNega())
-            return HoleOnCopper(*sheet).CheckHoleOnItem(hole, true, &PartItems());
+            return HoleOnCopper(*sheet).CheckHoleOnItem(hole, true, partItems.get());
         if (sheet->GetWLayer() == 0)
             return false;
         const CDRect rect = SearchRect(hole);
         // Any of the three answers: the parts' copper first, as a part's drill lies on its own
         // pads, and the layer's far larger sheet is asked only for the holes they leave.
-        if (CopperMeetsHole(PartItems(), hole, rect, near))
+        if (CopperMeetsHole(*partItems, hole, rect, near))
             return true;
         bool touch = false;
         vias->Query(rect, [&](CItemBase* item) {
@@ -143,25 +142,6 @@ struct CopperLayer
         });
         return touch || CopperMeetsHole(*sheet, hole, rect, near);
     }
-
-private:
-    // The parts' items on the layer, gathered when a hole first asks for them: most holes lie on
-    // their part's pads on the first layer asked, and the other layers' are then never needed.
-    CSheet& PartItems()
-    {
-        if (!m_partItems) {
-            m_partItems =
-                std::make_unique<CSheet>(sheet->GetWLayer(), sheet->GetType(), sheet->GetLayerNo(), board);
-            if (!nearParts)
-                sheet->GetPartItems(*m_partItems, 0);
-            else
-                for (CPart* part : *nearParts)
-                    PartComposer(*part).CorrectItem(m_partItems.get(), 0, 0);
-        }
-        return *m_partItems;
-    }
-
-    std::unique_ptr<CSheet> m_partItems;
 };
 
 // What the plating test looks at: the board's vias and the set's parts by their bounds, and each
@@ -183,15 +163,11 @@ struct PlatingTest
     BoundsIndex vias;
     BoundsIndex partBounds;
     std::set<CPart*> listed;
-    std::vector<CPart*> nearParts; // the parts whose copper the layers gather, where not every part
     std::vector<CopperLayer> copper;
 };
 
-// The test's wiring layers; their parts' copper is that of the parts given, or of every part.
-void AddCopperLayers(Board& board, PlatingTest& test, std::vector<CPart*>* nearParts)
+void AddCopperLayers(Board& board, PlatingTest& test, const std::vector<CPart*>* nearParts)
 {
-    if (nearParts)
-        test.nearParts = std::move(*nearParts);
     for (std::uint8_t wire : board.GetLayerStack().wireLayers) {
         CSheet* sheet = board.GetBoardSheet(wire);
         if (!sheet)
@@ -199,8 +175,13 @@ void AddCopperLayers(Board& board, PlatingTest& test, std::vector<CPart*>* nearP
         CopperLayer layer;
         layer.sheet = sheet;
         layer.vias = &test.vias;
-        layer.board = &board;
-        layer.nearParts = nearParts ? &test.nearParts : nullptr;
+        layer.partItems =
+            std::make_unique<CSheet>(sheet->GetWLayer(), sheet->GetType(), sheet->GetLayerNo(), &board);
+        if (!nearParts)
+            sheet->GetPartItems(*layer.partItems, 0);
+        else
+            for (CPart* part : *nearParts)
+                PartComposer(*part).CorrectItem(layer.partItems.get(), 0, 0);
         test.copper.push_back(std::move(layer));
     }
 }

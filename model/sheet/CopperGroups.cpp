@@ -1633,14 +1633,13 @@ void CopperGroups::NoteMerge(CNetLine* taken, CNetLine& into)
     const std::uint32_t from = taken ? taken->GetID() : 0;
     CNetLineList::Merge merge{from,
                               into.GetID(),
-                              CDRect(),
+                              taken ? taken->GetExactBoundingRect() : CDRect(),
                               intoRect,
                               from != 0 && list.GivenInStep(from),
                               list.GivenInStep(into.GetID()),
                               0,
                               CDRect()};
     if (taken) {
-        merge.fromRect = taken->GetExactBoundingRect();
         // The sheet's own kinds come first in the walk; vias and holes lie on other sheets.
         CItemBase* oldest = nullptr;
         taken->VisitMembers([&](CItemBase* member, CItemBase*) {

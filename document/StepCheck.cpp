@@ -49,6 +49,18 @@ StepCheck::Hold::~Hold()
     }
 }
 
+void StepCheck::Opened()
+{
+    if (m_held > 0 || g_running || !m_run || !IsOn())
+        return;
+    g_running = true;
+    struct Done
+    {
+        ~Done() { g_running = false; }
+    } const done;
+    m_run();
+}
+
 void StepCheck::StepEnded()
 {
     if (m_held > 0) {

@@ -36,6 +36,9 @@ public:
     // the board records nothing, but a step it caused must not start another check); while held,
     // once the hold ends.
     void StepEnded();
+    // A board has just been opened: the check alone, with no settle before it, since an open must
+    // give what a rebuild gives by itself.
+    void Opened();
     // Whether this build runs the check and the environment lets it.
     static bool IsOn();
     // Whether this build runs the check at all (the environment aside).

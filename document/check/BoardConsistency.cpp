@@ -40,6 +40,7 @@
 #include "model/sheet/CopperGroups.h"
 #include "model/sheet/Sheet.h"
 #include "model/sheet/SheetBinaryFormat.h"
+#include "platform/AddressHash.h"
 #include "platform/Archive.h"
 #include "platform/CheckFailure.h"
 #include "platform/Numbers.h"
@@ -633,7 +634,7 @@ private:
                 continue;
             const int wLayer = static_cast<int>(w) + 1;
             CSheet& sheet = *Live().GetBoardSheet(layer);
-            std::unordered_map<const CItemBase*, const Piece*> pieceOf;
+            platform::AddressMap<const CItemBase*, const Piece*> pieceOf;
             for (const Piece& piece : m_pieces[w])
                 pieceOf.emplace(piece.live, &piece);
             std::unordered_map<std::uint32_t, CNetLine*> groupOf;
@@ -716,9 +717,9 @@ private:
     }
 
     // The terminals of the parts on the board, by what they are called.
-    std::unordered_map<const CTer*, std::string> TerminalNames()
+    platform::AddressMap<const CTer*, std::string> TerminalNames()
     {
-        std::unordered_map<const CTer*, std::string> names;
+        platform::AddressMap<const CTer*, std::string> names;
         for (const auto& [part, ter] : TerminalsOf(*Live().GetBoardSheet(LAYER_MAX)))
             names.emplace(ter, "part " + part->GetRefName() + " terminal " + ter->GetNo());
         return names;
@@ -730,8 +731,8 @@ private:
     void CompareGroupTerminals()
     {
         Findings found(m_out);
-        const std::unordered_map<const CTer*, std::string> names = TerminalNames();
-        std::unordered_map<const CNetLine*, std::unordered_set<const CTer*>> held;
+        const platform::AddressMap<const CTer*, std::string> names = TerminalNames();
+        platform::AddressMap<const CNetLine*, platform::AddressSet<const CTer*>> held;
         const LayerStack& stack = Live().GetLayerStack();
         for (std::size_t w = 0; w < m_pieces.size(); ++w) {
             const int layer = stack.wireLayers[w];
@@ -740,7 +741,7 @@ private:
             CSheet& sheet = *Live().GetBoardSheet(layer);
             for (auto pos = sheet.GetFirstNetLinePos(); pos;) {
                 CNetLine* group = sheet.GetNextNetLine(pos);
-                std::unordered_set<const CTer*>& terminals = held[group];
+                platform::AddressSet<const CTer*>& terminals = held[group];
                 const std::string name = WiringName(w) + ": the group " + Hex(group->GetID());
                 for (POSITION t = group->GetFirstTerPos(); t;) {
                     // Compared by address only: a terminal of no part on the board may be freed.

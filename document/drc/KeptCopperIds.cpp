@@ -8,6 +8,7 @@
 #include "model/net/NetLine.h"
 #include "model/sheet/CopperGroups.h"
 #include "model/sheet/Sheet.h"
+#include "platform/AddressHash.h"
 
 #include <algorithm>
 #include <memory>
@@ -186,7 +187,7 @@ void KeptCopperIds::JoinMarkers(const std::vector<CSheet*>& wiring, const std::s
     // What the wiring layers hold that was not kept is what the check put there: new copper, which
     // joins the groups it touches as a rebuild groups it. (The items of an emptied layer are gone:
     // a marker may have taken the place in memory of one.)
-    std::unordered_set<const CItemBase*> kept;
+    platform::AddressSet<const CItemBase*> kept;
     for (const Id& id : m_ids)
         if (!emptied.count(id.layer))
             kept.insert(id.item);

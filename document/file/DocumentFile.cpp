@@ -262,6 +262,7 @@ bool DocumentFile::OnOpenDocument(const std::string& path)
     m_doc.SetFolder(ToCp932(folder));
     m_doc.SetModifiedFlag(false);
     m_doc.Undo().ResetEditCount();
+    m_doc.StepChecks().Opened();
     return true;
 }
 

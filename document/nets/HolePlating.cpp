@@ -22,6 +22,7 @@
 #include "model/sheet/HoleOnCopper.h"
 #include "model/sheet/LayerHole.h"
 #include "model/sheet/Sheet.h"
+#include "platform/AddressHash.h"
 
 #include <memory>
 #include <optional>
@@ -286,8 +287,8 @@ void HolePlating::FindPlatingNear(const std::vector<CDRect>& areas)
     CSheet* viaParts = m_board.GetBoardSheet(LAYER_MAX);
     std::vector<LayerHole> holes;
     std::vector<CPart*> ownCopper;
-    std::unordered_set<CHole*> seenHoles;
-    std::unordered_set<CPart*> seenOwn;
+    platform::AddressSet<CHole*> seenHoles;
+    platform::AddressSet<CPart*> seenOwn;
     // Where the copper, vias and parts that decide the holes found lie.
     std::vector<CDRect> reach;
     std::vector<CItemBase*> found;
@@ -332,7 +333,7 @@ void HolePlating::FindPlatingNear(const std::vector<CDRect>& areas)
     std::vector<CItemBase*> parts;
     std::vector<CPart*> nearParts;
     std::vector<CPart*> placed;
-    std::unordered_set<CItemBase*> seen;
+    platform::AddressSet<CItemBase*> seen;
     for (const CDRect& rect : reach) {
         found.clear();
         viaParts->GetItemsIn(KIND_VIA | KIND_PART, rect, found);

@@ -29,6 +29,7 @@
 #include "model/sheet/CopperGroups.h"
 #include "model/sheet/Sheet.h"
 #include "model/sheet/SheetItems.h"
+#include "platform/AddressHash.h"
 #include "platform/Clock.h"
 #include "platform/FileErrorReason.h"
 #include "platform/FilePath.h"
@@ -594,7 +595,7 @@ bool NetBinding::BindFollowed(std::unordered_set<std::string> touched)
     // The listed parts of the touched references, and those of the references they were bound
     // under, until no reference is added.
     std::vector<std::string> pending(touched.begin(), touched.end());
-    std::unordered_set<const CPart*> seen;
+    platform::AddressSet<const CPart*> seen;
     std::vector<CPart*> changed;
     std::string key;
     while (!pending.empty()) {
@@ -673,13 +674,13 @@ bool NetBinding::BindChanged(const std::vector<const CPart*>& before, const std:
         if (!touch(ref))
             return false;
     // The parts gone may be freed: their references as bound are forgotten.
-    const std::unordered_set<const void*> left(gone.begin(), gone.end());
+    const platform::AddressSet<const void*> left(gone.begin(), gone.end());
     for (const void* part : gone)
         m_boundRefs.erase(static_cast<const CPart*>(part));
     // The listed parts of those references. A part renamed in place is logged under its new name:
     // the name it was bound under is touched too, and so on until no name is added.
     const std::vector<CPart*>& partList = m_board.GetPartList();
-    std::unordered_set<const CPart*> changed;
+    platform::AddressSet<const CPart*> changed;
     for (std::size_t names = 0; names != touched.size();) {
         names = touched.size();
         for (CPart* part : partList) {
@@ -1091,7 +1092,7 @@ bool NetBinding::MakeRubberLines()
     reachedNets.insert(left.begin(), left.end());
     // A net toured for what changed reads again only its nodes bound since and those whose
     // terminals joined or left a group, while the reach is the one its last tour had.
-    const std::unordered_set<const CTer*> moved(leftTers.begin(), leftTers.end());
+    const platform::AddressSet<const CTer*> moved(leftTers.begin(), leftTers.end());
     // The lines' bounds are the union of every net's, kept edge by edge while the nets are those it
     // was made from (a new binding or a tour of every net counts them again): a net toured again
     // takes its old bounds out and puts its new ones in. A large net's lines span the board, and a

@@ -8,6 +8,7 @@
 #include "model/geometry/DRect.h"
 #include "model/geometry/RectUnion.h"
 #include "model/sheet/Sheet.h"
+#include "platform/AddressHash.h"
 
 #include <array>
 #include <compare>
@@ -220,8 +221,8 @@ private:
     // While the list is followed: the listed parts, and each part of the via and part sheet by the
     // folded reference it is filed under (for a listed part the one it was bound under, which is
     // its reference now unless the logs say otherwise).
-    std::unordered_set<const CPart*> m_listed;
-    std::unordered_map<const CPart*, std::string> m_partKeys;
+    platform::AddressSet<const CPart*> m_listed;
+    platform::AddressMap<const CPart*, std::string> m_partKeys;
     std::unordered_map<std::string, std::vector<CPart*>> m_partsByKey;
     bool m_listIndexed = false;
     std::vector<CPart*> m_listedNow; // the parts the last follow put on the list
@@ -233,7 +234,7 @@ private:
     // The nets by id and by pointer, as positions in the list; made when first needed after a
     // whole binding (the nets change only with one).
     std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> m_netsById;
-    std::unordered_map<const CNet*, std::uint32_t> m_netIndex;
+    platform::AddressMap<const CNet*, std::uint32_t> m_netIndex;
     bool m_netsIndexed = false;
     // What MakeRubberLines last gave the vias, listed parts and holes their ids against: the id
     // clears, the via stores, the part counts, the hole stores and the via and part sheet.
@@ -257,8 +258,8 @@ private:
     bool m_keysShared = false; // some node (reference and pin) is in two nets
     // The reference each listed part was last bound under: a part renamed in place leaves the nodes
     // of its old name.
-    std::unordered_map<const CPart*, std::string> m_boundRefs;
+    platform::AddressMap<const CPart*, std::string> m_boundRefs;
     // The nets bound again by BindChanged since the tours were last made.
-    std::unordered_set<const CNet*> m_retour;
+    platform::AddressSet<const CNet*> m_retour;
     std::uint64_t m_leftMark = 0; // CNetLine::TerminalNetsLeftSince
 };

@@ -5,6 +5,7 @@
 #include "model/items/Part.h"
 #include "model/items/Ter.h"
 #include "model/sheet/Sheet.h"
+#include "platform/AddressHash.h"
 
 #include <unordered_map>
 
@@ -35,7 +36,7 @@ void PlainPartList::Restore()
     m_restored = true;
     m_parts.TerminalsPutBack();
     // The parts on the board now, each with its terminals in list order.
-    std::unordered_map<CPart*, std::vector<CTer*>> terminals;
+    platform::AddressMap<CPart*, std::vector<CTer*>> terminals;
     CSheet& viaParts = *m_board.GetBoardSheet(LAYER_MAX);
     for (POSITION pos = viaParts.GetFirstPartPos(); pos;) {
         CPart* part = viaParts.GetNextPart(pos);

@@ -7,6 +7,7 @@
 
 #include "model/geometry/DPoint.h"
 #include "model/sheet/Sheet.h"
+#include "platform/AddressHash.h"
 
 #include <cstdint>
 #include <functional>
@@ -72,5 +73,5 @@ private:
     // The slot a Find answered last: the usual item of a following Delete or Forget.
     std::uint32_t m_lastFound = 0;
     // Built only when an item other than the last one found is deleted.
-    std::unordered_map<const CItemBase*, std::uint32_t> m_slotOf;
+    platform::AddressMap<const CItemBase*, std::uint32_t> m_slotOf;
 };

@@ -28,6 +28,7 @@
 #include "model/sheet/SheetKinds.h"
 #include "model/sheet/SheetOrder.h"
 #include "model/sheet/SheetTransform.h"
+#include "platform/AddressHash.h"
 #include "platform/FontRecord.h"
 
 #include <cstddef>
@@ -286,7 +287,7 @@ std::vector<Selection::StackedItem> Selection::TakeStacked()
     // each time puts every other one in one place). The first of those stays: the selection's
     // items follow the board's in its list, and reading keeps the first of equal items.
     ItemFinder earlier(selection, KIND_VIA | KIND_PART, ItemFinder::EQUALITY);
-    std::unordered_set<const CItemBase*> kept;
+    platform::AddressSet<const CItemBase*> kept;
     for (int kind : {KIND_VIA, KIND_PART}) {
         std::size_t index = 0;
         for (POSITION pos = selection.GetFirstItemPos(kind); pos; ++index) {
@@ -1189,7 +1190,7 @@ void Selection::SelectCutterTargets(int flags)
     const auto current = static_cast<std::size_t>(m_board.GetCurrentLayer());
     CSheet& board = *m_board.GetBoardSheet(current);
     CSheet& selection = *m_board.GetSelectionSheet(current);
-    std::unordered_set<const CItemBase*> taken;
+    platform::AddressSet<const CItemBase*> taken;
     for (POSITION p = m_board.GetBoardSheet(LAYER_MAX)->GetFirstLinePos(); p;) {
         CLine* path = m_board.GetBoardSheet(LAYER_MAX)->GetNextLine(p);
         if (flags & 0x1) {

@@ -13,6 +13,7 @@
 #include "model/items/Text.h"
 #include "model/items/TextConvert.h"
 #include "model/text/TrueTypeFont.h"
+#include "platform/AddressHash.h"
 #include "platform/Cp932.h"
 
 #include <algorithm>
@@ -420,7 +421,7 @@ public:
         return fonts.size() - 1;
     }
 
-    std::unordered_map<const CText*, Text> texts;
+    platform::AddressMap<const CText*, Text> texts;
     std::vector<Glyph> glyphs;
     std::vector<CText::Segment> lines;
     std::vector<CTrueTypeFont> fonts;

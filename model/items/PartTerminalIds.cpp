@@ -34,6 +34,7 @@
 #include "model/services/DocumentServices.h"
 #include "model/sheet/ItemSort.h"
 #include "model/sheet/Sheet.h"
+#include "platform/AddressHash.h"
 #include "platform/Archive.h"
 #include "platform/Cp932.h"
 #include "platform/Numbers.h"
@@ -667,11 +668,11 @@ void PartTerminalIds::ResetTerID(DocumentServices* doc)
     // The copper a kept virtual terminal stands for: the items that carry its id (a part read back
     // carries the ids it was saved with). Its point alone may not tell: the lands of a pad's two
     // sides share it.
-    std::unordered_map<const CTer*, std::uint32_t> keptId;
+    platform::AddressMap<const CTer*, std::uint32_t> keptId;
     for (CItemBase* item : List(KIND_TER))
         if (const CTer* ter = static_cast<const CTer*>(item); ter->IsVirtualTer() && ter->GetID() != 0)
             keptId.emplace(ter, ter->GetID());
-    std::unordered_map<const CItemBase*, std::uint32_t> stoodFor;
+    platform::AddressMap<const CItemBase*, std::uint32_t> stoodFor;
     std::uint32_t n = 0;
     for (CItemBase* item : List(KIND_TER))
         static_cast<CTer*>(item)->SetID(++n);

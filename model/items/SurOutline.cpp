@@ -10,6 +10,7 @@
 #include "model/items/Line.h"
 #include "model/items/Sur.h"
 #include "model/items/SurScan.h"
+#include "platform/AddressHash.h"
 
 #include <algorithm>
 #include <cmath>
@@ -240,7 +241,7 @@ struct SurOutline::ChainState
 
     ChainState(CSur& sur, const CItemBaseList& list)
     {
-        std::unordered_set<const CItemBase*> present(list.begin(), list.end());
+        platform::AddressSet<const CItemBase*> present(list.begin(), list.end());
         for (CItemBase* item : sur.LineList()) {
             CLine* line = ListItem<CLine>(item);
             const int i = static_cast<int>(lines.size());

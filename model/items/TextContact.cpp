@@ -7,6 +7,7 @@
 #include "model/items/Line.h"
 #include "model/items/Text.h"
 #include "model/sheet/Sheet.h"
+#include "platform/AddressHash.h"
 
 #include <cstring>
 #include <memory>
@@ -55,14 +56,14 @@ struct KeptStrokes
 };
 
 // The strokes kept by the outermost live scope of this thread, or null when none lives.
-thread_local std::unordered_map<const CText*, KeptStrokes>* t_kept = nullptr;
+thread_local platform::AddressMap<const CText*, KeptStrokes>* t_kept = nullptr;
 
 } // namespace
 
 contact::StrokeCacheScope::StrokeCacheScope() : m_outer(t_kept == nullptr)
 {
     if (m_outer)
-        t_kept = new std::unordered_map<const CText*, KeptStrokes>();
+        t_kept = new platform::AddressMap<const CText*, KeptStrokes>();
 }
 
 contact::StrokeCacheScope::~StrokeCacheScope()

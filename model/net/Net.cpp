@@ -13,6 +13,7 @@
 #include "model/net/NetLine.h"
 #include "model/net/NetReach.h"
 #include "model/net/NodeGroups.h"
+#include "platform/AddressHash.h"
 #include "platform/Archive.h"
 #include "platform/Cp932.h"
 #include "platform/J.h"
@@ -141,7 +142,7 @@ struct CNet::TourState
     std::size_t setsLeft = 0;
     // Per node of the net, its place among the bound, or npos; and per terminal, its node's.
     std::vector<std::uint32_t> boundOf;
-    std::unordered_map<const CTer*, std::uint32_t> boundByTer;
+    platform::AddressMap<const CTer*, std::uint32_t> boundByTer;
     // The groups kept for a tour of what changed, while `grouped` (NodeGroups: the groups a node
     // read again leaves and meets are formed again, not the whole net).
     NodeGroups nodeGroups;
@@ -831,7 +832,7 @@ CDRect CNet::MakeTour(const std::shared_ptr<NetReach>& reach)
     return m_rcBound;
 }
 
-CDRect CNet::MakeTour(const std::shared_ptr<NetReach>& reach, const std::unordered_set<const CTer*>& moved)
+CDRect CNet::MakeTour(const std::shared_ptr<NetReach>& reach, const platform::AddressSet<const CTer*>& moved)
 {
     const int count = m_tourState && m_tourState->reach == reach ? GroupChangedNodes(reach, moved) : -1;
     if (count < 0)
@@ -897,7 +898,8 @@ int CNet::GroupAllNodes(const std::shared_ptr<NetReach>& reach, TourState& state
     return state.Group(*reach);
 }
 
-int CNet::GroupChangedNodes(const std::shared_ptr<NetReach>& reach, const std::unordered_set<const CTer*>& moved)
+int CNet::GroupChangedNodes(const std::shared_ptr<NetReach>& reach,
+                            const platform::AddressSet<const CTer*>& moved)
 {
     TourState& state = *m_tourState;
     if (state.boundOf.size() != m_Nodes.size() || !state.grouped)

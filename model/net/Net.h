@@ -8,6 +8,7 @@
 
 #include "model/geometry/DPoint.h"
 #include "model/geometry/DRect.h"
+#include "platform/AddressHash.h"
 #include "platform/Types.h"
 
 #include <cstdint>
@@ -182,7 +183,7 @@ public:
     // group; the reach is the one that tour had, or the tour is made whole. A large net reads again
     // only those nodes: a ground net of thousands of terminals is toured for one part moved at
     // the cost of that part. The lines are those a whole tour makes.
-    CDRect MakeTour(const std::shared_ptr<NetReach>& reach, const std::unordered_set<const CTer*>& moved);
+    CDRect MakeTour(const std::shared_ptr<NetReach>& reach, const platform::AddressSet<const CTer*>& moved);
     // Nets of at least this many nodes keep what their tour found for the next (256 unless set).
     static void SetKeptTourNodes(std::size_t nodes);
     // Whether the last tour was made from what the net is now: its nodes bound to the same
@@ -216,7 +217,8 @@ private:
     int GroupAllNodes(const std::shared_ptr<NetReach>& reach, TourState& state);
     // The same from the last tour's state, reading again the nodes changed since; -1 where the
     // state is no base for it.
-    int GroupChangedNodes(const std::shared_ptr<NetReach>& reach, const std::unordered_set<const CTer*>& moved);
+    int GroupChangedNodes(const std::shared_ptr<NetReach>& reach,
+                          const platform::AddressSet<const CTer*>& moved);
     // The rubber lines between the groups of the bound nodes, and their bounds. With `kept`, the
     // state the groups were found in: the candidate lines between groups that no node left, joined
     // or moved in since its last join are taken from that join.

@@ -16,6 +16,7 @@
 #include "model/net/RectGrid.h"
 #include "model/services/DocumentServices.h"
 #include "model/services/Records.h"
+#include "platform/AddressHash.h"
 
 #include <algorithm>
 #include <atomic>
@@ -298,7 +299,7 @@ CNetLine::POSITION CNetLine::FindItem(const CItemBase* item)
     // for there and kept from then on: taking a track out of a group that spans the board walks no
     // list. Groups that never lose a member (a board just read) make none.
     if (!m_memberAt && list.GetCount() >= kMemberTableFrom) {
-        m_memberAt = std::make_unique<std::unordered_map<const CItemBase*, POSITION>>();
+        m_memberAt = std::make_unique<platform::AddressMap<const CItemBase*, POSITION>>();
         for (CItemBaseList* kind : {&m_Lines, &m_Lands, &m_Arcs, &m_Surs, &m_Texts, &m_Holes, &m_Vias})
             for (POSITION pos = kind->GetHeadPosition(); pos;) {
                 const POSITION here = pos;
@@ -1079,7 +1080,7 @@ int CNetLine::MakeNetID(std::uint32_t first)
 {
     // Every member once (a list may name an item twice), in seeding order: the own-id kinds, then
     // the vias, then the holes.
-    std::unordered_set<const CItemBase*> repeated;
+    platform::AddressSet<const CItemBase*> repeated;
     // When the lists hold as many entries as the table holds items, no item stands twice and the
     // table need not be asked about each: its slots are met at random.
     const bool once = m_members.Size() == GetCount(0);
@@ -1216,7 +1217,7 @@ void CNetLine::GetAllNetLine(DocumentServices* doc, std::vector<CNetLine*>* list
 {
     if (!list)
         return;
-    std::unordered_set<const CNetLine*> listed(list->begin(), list->end());
+    platform::AddressSet<const CNetLine*> listed(list->begin(), list->end());
     if (listed.insert(this).second)
         list->push_back(this);
     if (!doc)

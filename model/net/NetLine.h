@@ -13,6 +13,7 @@
 #include "model/items/ItemBaseList.h"
 #include "model/net/NetMemberIndex.h"
 #include "model/net/PointerCounts.h"
+#include "platform/AddressHash.h"
 
 #include <cstdint>
 #include <functional>
@@ -319,8 +320,8 @@ private:
     std::vector<std::unique_ptr<CItemBase>> m_owned;
     // Where each terminal stands in its list: a part's reset takes its terminals out of board-wide
     // groups with thousands of them one by one.
-    std::unordered_map<const CItemBase*, POSITION> m_terAt;
+    platform::AddressMap<const CItemBase*, POSITION> m_terAt;
     // Where each other member first stands in its list, once one was looked for in a long list.
     static constexpr int kMemberTableFrom = 64;
-    std::unique_ptr<std::unordered_map<const CItemBase*, POSITION>> m_memberAt;
+    std::unique_ptr<platform::AddressMap<const CItemBase*, POSITION>> m_memberAt;
 };

@@ -1,6 +1,7 @@
 #include "model/net/NetLineChanges.h"
 
 #include "model/net/NetLine.h"
+#include "platform/AddressHash.h"
 
 #include <cstddef>
 
@@ -43,7 +44,7 @@ std::vector<CNetLine*> NetLineChanges::Take(Reader reader)
     // Clearing walks every bucket: a table grown for a whole board (an open) is let go instead,
     // so that a step that changed a few groups costs a few.
     if (noted.bucket_count() > kKeptBuckets && noted.bucket_count() > 8 * changed.size())
-        std::unordered_set<CNetLine*>().swap(noted);
+        platform::AddressSet<CNetLine*>().swap(noted);
     else
         noted.clear();
     for (CNetLine* group : changed)

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/AddressHash.h"
 // The groups of one group list that changed (were added, or took, lost or renamed a member or
 // terminal) since they were last taken: what is derived from the groups is brought up to date
 // from these, without a walk of every group of the list. A group notes itself once until taken;
@@ -49,6 +50,6 @@ private:
     unsigned On() const { return m_on; }
 
     unsigned m_on = (1u << TOURS) | (1u << EMPTIED) | (1u << SHOWN);
-    std::array<std::unordered_set<CNetLine*>, READERS> m_changed;
+    std::array<platform::AddressSet<CNetLine*>, READERS> m_changed;
     std::uint64_t m_left = 0;
 };

@@ -11,6 +11,7 @@
 
 #include "model/geometry/DRect.h"
 #include "model/net/NetLineChanges.h"
+#include "platform/AddressHash.h"
 
 #include <cstdint>
 #include <unordered_map>
@@ -77,7 +78,7 @@ private:
     double m_cell = 1.0; // the side of the lowest level's cells
     std::uint64_t m_next = 0;
     std::uint64_t m_question = 0;
-    std::unordered_map<const CNetLine*, Entry> m_entries;
+    platform::AddressMap<const CNetLine*, Entry> m_entries;
     std::unordered_map<std::uint32_t, std::vector<CNetLine*>> m_byId;
     std::vector<Cells> m_levels;
     std::vector<CNetLine*> m_large;

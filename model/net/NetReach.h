@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/AddressHash.h"
 // The copper groups of all layers joined to one another through vias and holes, for a pass of
 // rubber-line tours over groups that stay as they are. Each group met is asked once for the ids
 // its vias and holes carry, and each id is looked up once through the document; the groups that
@@ -77,7 +78,7 @@ private:
     DocumentServices* m_doc;
     int m_layers = 0;
     std::vector<Vertex> m_vertices;
-    std::unordered_map<const CNetLine*, std::uint32_t> m_vertexOf;
+    platform::AddressMap<const CNetLine*, std::uint32_t> m_vertexOf;
     std::unordered_map<std::uint32_t, CNetLine*> m_byId;
     std::vector<std::uint32_t> m_edges;
     std::vector<std::uint32_t> m_ids;  // scratch: the ids of one group

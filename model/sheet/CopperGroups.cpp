@@ -29,6 +29,7 @@
 #include "model/sheet/SheetItems.h"
 #include "model/sheet/SheetPlane.h"
 #include "model/sheet/TerminalContacts.h"
+#include "platform/AddressHash.h"
 
 #include <algorithm>
 #include <cmath>
@@ -67,7 +68,7 @@ using KnownScratch = ScratchVector<NetMemberIndex::Known, KeptKnown>;
 std::vector<CHole*> DocumentHoles(CSheet& sheet)
 {
     std::vector<CHole*> holes;
-    std::unordered_set<const CHole*> seen;
+    platform::AddressSet<const CHole*> seen;
     for (CSheet* holeSheet : HoleSheets(sheet))
         ForEach<CHole>(*holeSheet, KIND_HOLE, [&](CHole* hole) {
             if (seen.insert(hole).second)
@@ -335,7 +336,7 @@ private:
     std::vector<Entry> m_groups;
     std::vector<std::uint64_t> m_stamp;
     std::uint64_t m_pass = 0;
-    std::unordered_map<const CNetLine*, int> m_index;
+    platform::AddressMap<const CNetLine*, int> m_index;
 };
 
 // Whether a few pieces touch a large group, as CNetLine::CheckShortItem answers it: each pair of
@@ -482,6 +483,9 @@ public:
     // made for its members and its rectangle as they stand (every pass and every step between
     // leaves them so), so only what it gains from here on can link more.
     void Meet(CNetLine* group) { m_seen.emplace(group, group->GetBoundingRect()); }
+    // A group freed in the pass: a group made after it may be given its address, and must not
+    // pass for one met before.
+    void Forget(const CNetLine* group) { m_seen.erase(group); }
 
     // The parts to check after the step in which `group` took the members within `gained` (the
     // rectangles of the groups it took in), in list order. A group not met before in this pass is
@@ -600,7 +604,7 @@ private:
     std::vector<CDRect> m_covers;
     std::vector<bool> m_covered;
     std::vector<std::size_t> m_found;
-    std::unordered_map<const CNetLine*, CDRect> m_seen;
+    platform::AddressMap<const CNetLine*, CDRect> m_seen;
     std::vector<CDRect> m_areas;
     Found m_out;
 };
@@ -1049,7 +1053,7 @@ void CopperGroups::RelinkTerminals(CNetLine* group)
     filed.File(group);
     const int layerNo = m_sheet.GetLayerNo();
     const std::vector<CPart*> near = PartsNear(m_sheet, {group->GetBoundingRect()});
-    std::unordered_set<CTer*> touching;
+    platform::AddressSet<CTer*> touching;
     for (CPart* part : near)
         for (POSITION pos = part->GetFirstTerPos(); pos;) {
             CTer* ter = part->GetNextTer(pos);
@@ -1295,9 +1299,9 @@ void CopperGroups::AddHolesNear(const std::vector<CItemBase*>& pieces, const std
     for (CItemBase* piece : pieces)
         HolesWithoutIdNear(piece->GetBoundingRect(), near);
     for (CItemBase* via : vias)
-        HolesWithoutIdNear(NetMemberIndex::ViaLand(via, m_sheet.GetType(), m_sheet.GetWLayer()).GetBoundingRect(),
-                           near);
-    std::unordered_set<const CItemBase*> listed(holes.begin(), holes.end());
+        HolesWithoutIdNear(
+            NetMemberIndex::ViaLand(via, m_sheet.GetType(), m_sheet.GetWLayer()).GetBoundingRect(), near);
+    platform::AddressSet<const CItemBase*> listed(holes.begin(), holes.end());
     for (CItemBase* hole : near)
         if (listed.insert(hole).second)
             holes.push_back(hole);
@@ -1449,15 +1453,15 @@ void CopperGroups::DropEmptyGroups()
     // A group is left empty only by a change: the groups changed since the last drop are looked
     // at, in the order of their ids (the order they were made in, as the list holds them).
     std::vector<CNetLine*> empty = m_sheet.NetLines().Changes().Take(NetLineChanges::EMPTIED);
+    // The journal holds them in no fixed order, and the links relinked below are written in the
+    // order they are made.
+    std::sort(empty.begin(), empty.end(), [](CNetLine* a, CNetLine* b) { return a->GetID() < b->GetID(); });
     // One emptied and filled again kept the links of the copper that left it (an emptied group
     // keeps them till here): they follow the copper that came back.
     for (CNetLine* group : empty)
         if (group->TakeEmptied() && !group->IsEmpty())
             RelinkTerminals(group);
     std::erase_if(empty, [](CNetLine* group) { return !group->IsEmpty(); });
-    if (empty.empty())
-        return;
-    std::sort(empty.begin(), empty.end(), [](CNetLine* a, CNetLine* b) { return a->GetID() < b->GetID(); });
     for (CNetLine* group : empty) {
         // The counter gives back the latest id, as a group deleted by its id does.
         if (group->GetID() == m_sheet.NetIDCounter())
@@ -1478,7 +1482,7 @@ std::vector<CopperGroups::IdMove> CopperGroups::CloseIdGaps()
         return moves;
     const int wLayer = m_sheet.GetWLayer();
     const auto layer = static_cast<std::uint32_t>(wLayer);
-    std::unordered_set<const CNetLine*>& unshown = list.Unshown();
+    platform::AddressSet<const CNetLine*>& unshown = list.Unshown();
     for (CNetLine* group : changed) {
         if (ShownInFile(*group, wLayer))
             unshown.erase(group);
@@ -1534,7 +1538,7 @@ std::vector<CopperGroups::IdMove> CopperGroups::CloseIdGaps()
     // after the top: an unshown group's piece keeps it, a via that touches a shown group's copper
     // joins that group and leaves its id unused. So each unshown group's place among those pieces
     // gives its id; one the walk does not meet (its vias are parts') follows, in via order.
-    std::unordered_map<const CNetLine*, std::uint32_t> slotOf;
+    platform::AddressMap<const CNetLine*, std::uint32_t> slotOf;
     std::uint32_t slots = 0;
     if (hidden != 0)
         if (CSheet* viaPart = ViaPartSheet(m_sheet))
@@ -1954,7 +1958,7 @@ void CopperGroups::MakeRubberGroup()
     }
 
     // The groups of the list this pass looked at: only these may hold a member index it filed.
-    std::unordered_set<CNetLine*> met;
+    platform::AddressSet<CNetLine*> met;
     if (!work.IsEmpty()) {
         CNetLine* target = nullptr;
         if (m_sheet.NetIDCounter() > 255)
@@ -2039,7 +2043,7 @@ void CopperGroups::MakeRubberGroup()
         std::vector<CDRect> gained;
         std::vector<CItemBase*> taken;
         // Per large group not filed, the pieces tested against it by a walk so far.
-        std::unordered_map<const CNetLine*, std::size_t> walked;
+        platform::AddressMap<const CNetLine*, std::size_t> walked;
         for (int k = 0; k < made; ++k) {
             const std::uint32_t id = base + 256u * static_cast<std::uint32_t>(k + 1);
             auto group = std::make_unique<CNetLine>(id, layer, m_sheet.GetType());
@@ -2116,6 +2120,8 @@ void CopperGroups::MakeRubberGroup()
                     for (std::size_t i = 1; i < touching.size(); ++i) {
                         groups.Gone(touching[i]);
                         met.erase(touching[i]);
+                        terminals.Forget(touching[i]);
+                        walked.erase(touching[i]);
                         touching[i]->DeleteContents();
                         m_sheet.NetLines().RemoveAt(m_sheet.NetLines().Find(touching[i]));
                     }
@@ -2174,7 +2180,7 @@ void CopperGroups::MakeRubberGroup()
                 unlinked.push_back(part);
     } else if (seen.partIdClears == partIdClears && viaPart && viaPart->PartsStoredSince(seen.partStores, stored)) {
         // A part of the last list may have left the sheet since (and be freed), or come back.
-        const std::unordered_set<CPart*> again(stored.begin(), stored.end());
+        const platform::AddressSet<CPart*> again(stored.begin(), stored.end());
         for (CPart* part : seen.unlinked)
             if (!again.count(part) && viaPart->FindItemPos(part) && part->GetID() == 0)
                 unlinked.push_back(part);

@@ -10,6 +10,7 @@
 #include "model/services/DocumentServices.h"
 #include "model/services/Records.h"
 #include "model/sheet/Sheet.h"
+#include "platform/AddressHash.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -91,7 +92,7 @@ void GroupPieces::MembersNear(const CDRect& rect, std::vector<CItemBase*>& out)
         holes->GetItemsIn(KIND_HOLE, rect, found);
     // A hole may stand on more than one hole sheet.
     if (m_holeSheets.size() > 1) {
-        std::unordered_set<const CItemBase*> seen;
+        platform::AddressSet<const CItemBase*> seen;
         found.erase(std::remove_if(found.begin() + static_cast<std::ptrdiff_t>(firstHole), found.end(),
                                    [&](const CItemBase* hole) { return !seen.insert(hole).second; }),
                     found.end());

@@ -17,6 +17,7 @@
 
 #include "model/geometry/DRect.h"
 #include "model/items/Land.h"
+#include "platform/AddressHash.h"
 
 #include <cstddef>
 #include <deque>
@@ -74,7 +75,7 @@ private:
     CSheet* m_viaPart;
     std::vector<CSheet*> m_holeSheets;
     CNetLine& m_group;
-    std::unordered_map<const CItemBase*, std::size_t> m_nodeOf;
+    platform::AddressMap<const CItemBase*, std::size_t> m_nodeOf;
     std::deque<Node> m_nodes;
     std::deque<CLand> m_viaLands;
     // Each search's union-find parent, frontier and members.

@@ -7,6 +7,7 @@
 #include "model/items/ItemBaseList.h"
 #include "model/net/NetLineChanges.h"
 #include "model/net/NetLineLookup.h"
+#include "platform/AddressHash.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -118,7 +119,7 @@ public:
 
     // The groups the board file does not show on the layer (their copper only vias not wired
     // there, whose ids the file keeps only where they are wired), as CopperGroups last found them.
-    std::unordered_set<const CNetLine*>& Unshown() { return m_unshown; }
+    platform::AddressSet<const CNetLine*>& Unshown() { return m_unshown; }
 
     // A group taken into another (its copper met the other's): the ids and the two groups'
     // rectangles just before, kept until taken at the step's end, so that an undo that parts the
@@ -183,10 +184,10 @@ private:
     // Kept once asked: a list nobody looks up in files nothing.
     NetLineLookup m_lookup{m_changes};
     Storage m_groups;
-    std::unordered_map<const CNetLine*, Storage::iterator> m_at;
+    platform::AddressMap<const CNetLine*, Storage::iterator> m_at;
     static constexpr std::size_t kFreedKept = 256;
     std::vector<std::uint32_t> m_freed;
-    std::unordered_set<const CNetLine*> m_unshown;
+    platform::AddressSet<const CNetLine*> m_unshown;
     static constexpr std::size_t kMergesKept = 4096;
     std::vector<Merge> m_merges;
     std::uint32_t m_stepStart = 0;

@@ -18,6 +18,7 @@
 #include "model/services/DocumentServices.h"
 #include "model/sheet/SheetIndex.h"
 #include "model/sheet/SheetItems.h"
+#include "platform/AddressHash.h"
 
 #include <algorithm>
 #include <array>
@@ -117,7 +118,7 @@ constexpr std::size_t kStoredLogMax = 4096;
 // their board's tables are read; an item stored and taken off again in between changed nothing.
 struct CSheet::ChangeNotes
 {
-    std::unordered_set<CItemBase*> stored;
+    platform::AddressSet<CItemBase*> stored;
     std::vector<CDRect> gone;
     bool everything = false;
 };
@@ -165,7 +166,7 @@ bool CSheet::TakePartLog(std::vector<std::string>& refs, std::vector<const void*
 
 struct CSheet::StoredLog
 {
-    std::unordered_set<CItemBase*> stored;
+    platform::AddressSet<CItemBase*> stored;
     std::uint64_t changes = 0; // m_nChanges when begun
     bool overflowed = false;
 };
@@ -223,7 +224,7 @@ struct CSheet::PartJournal
     std::uint64_t changes = UINT64_MAX; // m_nChanges when begun
     std::uint64_t first = 0;            // the parts' store count before entries[0]
     std::vector<CPart*> entries;
-    std::unordered_map<const CItemBase*, std::uint64_t> countOf;
+    platform::AddressMap<const CItemBase*, std::uint64_t> countOf;
 };
 
 CSheet::PartStoreMark CSheet::GetPartStoreMark()

@@ -20,6 +20,7 @@
 #include "model/net/RectGrid.h"
 #include "model/services/DocumentServices.h"
 #include "model/sheet/Sheet.h"
+#include "platform/AddressHash.h"
 
 #include <algorithm>
 #include <array>
@@ -722,7 +723,7 @@ bool SheetClean::FrameCheck(CItemBase* item, int end, CDPoint* point, std::vecto
     const int n = static_cast<int>(el.items.size());
     el.excluded.assign(static_cast<std::size_t>(n), 0);
     {
-        const std::unordered_set<CItemBase*> given(excluded->begin(), excluded->end());
+        const platform::AddressSet<CItemBase*> given(excluded->begin(), excluded->end());
         for (int i = 0; i < n; ++i)
             if (given.count(el.items[static_cast<std::size_t>(i)]))
                 el.excluded[static_cast<std::size_t>(i)] = 1;

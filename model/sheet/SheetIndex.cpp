@@ -5,6 +5,7 @@
 #include "model/items/ItemVisit.h"
 #include "model/items/Part.h"
 #include "model/sheet/Sheet.h"
+#include "platform/AddressHash.h"
 #include "platform/DrawContext.h"
 
 #include <algorithm>
@@ -297,7 +298,7 @@ void CSheetIndex::PlacedBetween(const CItemBase* item, const CItemBase* prev, co
     grid.ordered = false;
 }
 
-std::unordered_map<const CItemBase*, CSheetIndex::Ref>::iterator CSheetIndex::FindRef(const CItemBase* item)
+platform::AddressMap<const CItemBase*, CSheetIndex::Ref>::iterator CSheetIndex::FindRef(const CItemBase* item)
 {
     if (m_lost)
         return m_refs.end();

@@ -11,6 +11,7 @@
 #include "model/geometry/DRect.h"
 #include "model/items/ItemBaseList.h"
 #include "model/sheet/SheetKinds.h"
+#include "platform/AddressHash.h"
 
 #include <array>
 #include <cstdint>
@@ -144,7 +145,7 @@ private:
     void EnsureMap();
     // The map's place of an item the index follows, the map made first; the map's end when the
     // index has given up following or holds no such item.
-    std::unordered_map<const CItemBase*, Ref>::iterator FindRef(const CItemBase* item);
+    platform::AddressMap<const CItemBase*, Ref>::iterator FindRef(const CItemBase* item);
     // Gives up following: the sheet builds the index again.
     void Lose();
     // Builds a grid again from its live entries once the changes have left more dead and extra
@@ -152,7 +153,7 @@ private:
     void Compact(int kind);
 
     std::array<Grid, SHEET_KIND_COUNT> m_grids;
-    std::unordered_map<const CItemBase*, Ref> m_refs; // empty until a change is told
+    platform::AddressMap<const CItemBase*, Ref> m_refs; // empty until a change is told
     bool m_mapped = false;
     std::vector<const CItemBase*> m_changed;          // told, not yet measured
     bool m_lost = false;

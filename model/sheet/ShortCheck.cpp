@@ -25,6 +25,7 @@
 #include "model/sheet/Sheet.h"
 #include "model/sheet/SheetItems.h"
 #include "model/sheet/TerminalLinks.h"
+#include "platform/AddressHash.h"
 #include "platform/Fixed.h"
 
 #include <algorithm>
@@ -394,7 +395,7 @@ private:
     };
     CSheet& m_sheet;
     CSheet m_parts;
-    std::unordered_map<const CItemBase*, const CItemBase*> m_copies;
+    platform::AddressMap<const CItemBase*, const CItemBase*> m_copies;
     std::vector<ViaLand> m_viaLands;
     std::unique_ptr<RectsInOrder> m_viaGrid;
     std::vector<CItemBase*> m_found;

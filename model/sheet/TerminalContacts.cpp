@@ -6,12 +6,13 @@
 #include "model/net/NetLine.h"
 #include "model/net/NetMemberIndex.h"
 #include "model/net/RectGrid.h"
+#include "platform/AddressHash.h"
 
 #include <functional>
 
 std::size_t TerminalContacts::PairHash::operator()(const std::pair<const CTer*, const CNetLine*>& p) const
 {
-    return std::hash<const void*>{}(p.first) * 31u ^ std::hash<const void*>{}(p.second);
+    return platform::AddressHash{}(p.first) * 31u ^ platform::AddressHash{}(p.second);
 }
 
 // The look-ups reach this far past a member's rectangle: a via's land on a layer may stand a little
@@ -88,7 +89,7 @@ void TerminalContacts::Answer()
     m_question.assign(m_coppers.size(), 0);
 
     // The questions by group, the groups in the order they were first asked about.
-    std::unordered_map<const CNetLine*, std::size_t> lineAt;
+    platform::AddressMap<const CNetLine*, std::size_t> lineAt;
     std::vector<std::pair<CNetLine*, std::vector<std::uint32_t>>> byLine;
     for (std::uint32_t q = 0; q < m_questions.size(); ++q) {
         const auto [it, added] = lineAt.emplace(m_questions[q].line, byLine.size());

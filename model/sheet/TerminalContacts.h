@@ -8,6 +8,7 @@
 
 #include "model/geometry/DRect.h"
 #include "model/items/Land.h"
+#include "platform/AddressHash.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -99,7 +100,7 @@ private:
     std::vector<CDRect> m_rects; // per member, its rectangle as the test meets it
     std::deque<CLand> m_lands;   // the vias' lands the members are seen as
     std::vector<Question> m_questions;
-    std::unordered_map<const CTer*, std::vector<std::uint32_t>> m_copperOf;
+    platform::AddressMap<const CTer*, std::vector<std::uint32_t>> m_copperOf;
     std::unordered_map<std::pair<const CTer*, const CNetLine*>, std::uint32_t, PairHash> m_questionOf;
     // Per copper, the group whose questions it is pending in (its number), and its question.
     std::vector<std::uint32_t> m_pendingFor;

@@ -5,6 +5,7 @@
 // kind, item kind) the sequences exercised are printed at the end, with the rate the run made.
 
 #include "fuzz/app/EditCoverage.h"
+#include "fuzz/app/EditSteps.h"
 #include "fuzz/app/EditTargets.h"
 #include "fuzz/core/FuzzTarget.h"
 #include "platform/CheckFailure.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -36,6 +38,16 @@ std::string Hex(const fuzz::Bytes& bytes)
     return text;
 }
 
+// The input a finding printed, given as VELTA_EDIT_INPUT (hex), runs alone instead, traced with
+// VELTA_EDIT_TRACE=1.
+fuzz::Bytes FromHex(const std::string& text)
+{
+    fuzz::Bytes bytes;
+    for (std::size_t i = 0; i + 1 < text.size(); i += 2)
+        bytes.push_back(static_cast<std::uint8_t>(std::stoul(text.substr(i, 2), nullptr, 16)));
+    return bytes;
+}
+
 TEST(EditSweepTest, GeneratedSequencesLeaveTheBoardsAFreshOpenMakes)
 {
     // The seed boards are saved with the ids and links their net list gives, as a user's are,
@@ -49,11 +61,25 @@ TEST(EditSweepTest, GeneratedSequencesLeaveTheBoardsAFreshOpenMakes)
     const double cpuBefore = fuzz::ProcessCpuSeconds();
     int failed = 0;
     int n = 0;
-    for (; n < kSequences && failed < 3; ++n) {
+    const char* given = std::getenv("VELTA_EDIT_INPUT");
+    int count = given && *given ? 1 : kSequences;
+    // A run of another seed or length (CI's second run, a longer hunt) is asked for by name.
+    if (const char* seed = std::getenv("VELTA_EDIT_SWEEP_SEED"); seed && *seed)
+        random.seed(static_cast<std::mt19937::result_type>(std::strtoul(seed, nullptr, 0)));
+    if (const char* most = std::getenv("VELTA_EDIT_SWEEP_COUNT"); most && *most && !(given && *given))
+        count = std::atoi(most);
+    for (; n < count && failed < 3; ++n) {
         unsigned checks = fuzz::EditChecksToRun();
-        const fuzz::EditInput input = fuzz::WithoutOpenFaults(fuzz::GenerateEditInput(random), checks);
+        fuzz::EditInput generated = fuzz::GenerateEditInput(random);
+        if (given && *given) {
+            const fuzz::Bytes bytes = FromHex(given);
+            generated = fuzz::DecodeEditInput(bytes.data(), bytes.size());
+        }
+        const fuzz::EditInput input = fuzz::WithoutOpenFaults(generated, checks);
         stepChecks.clear();
-        const std::string found = fuzz::EditSequenceFinding(env, input, checks, false);
+        const char* trace = std::getenv("VELTA_EDIT_TRACE");
+        const std::string found =
+            fuzz::EditSequenceFinding(env, input, checks, trace && std::string(trace) != "0");
         const std::string replay =
             "sequence " + std::to_string(n + 1) +
             "; its input (for velta_fuzz_edit_sequence): " + Hex(fuzz::EncodeEditInput(input));

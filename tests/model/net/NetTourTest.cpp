@@ -12,6 +12,7 @@
 #include "model/net/NetDialect.h"
 #include "model/net/NetLine.h"
 #include "model/net/NetReach.h"
+#include "platform/AddressHash.h"
 #include "tests/support/ItemDrawFixture.h"
 
 #include <gtest/gtest.h>
@@ -123,7 +124,7 @@ protected:
             nets.clear();
             noted.clear();
             ASSERT_TRUE(CNetLine::TerminalNetsLeftSince(mark, nets, noted));
-            net.MakeTour(reach, std::unordered_set<const CTer*>(noted.begin(), noted.end()));
+            net.MakeTour(reach, platform::AddressSet<const CTer*>(noted.begin(), noted.end()));
             CNet whole(net);
             whole.MakeTour(reach);
             EXPECT_EQ(net.GetType(), whole.GetType());

@@ -69,6 +69,10 @@ void ViewDisplay::OnModify()
         result = SheetEditor(*edited).EditItem();
     }
     bool viaPartsChanged = false;
+    // However the dialog closed, the selection ends here: a via or part that a turn or flip before
+    // it put exactly on an identical one leaves the board with one, as Esc leaves it.
+    if (!select_.IsSelectionUnchanged())
+        select_.TakeStacked();
     // A dialog closed without a change leaves the selection equal to its copy: nothing to record.
     if (undo_.StoreSelectionChange()) {
         if (result != 0)

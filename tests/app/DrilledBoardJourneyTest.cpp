@@ -678,6 +678,28 @@ const Steps kSteps[] = {
          u.Escape();
          EXPECT_EQ(vias.GetKindCount(KIND_VIA), before - 1);
      }},
+    // V2 and a via drawn above V3 picked and flipped left to right, which puts V2 exactly on V3,
+    // then the item dialog given up: its end is the selection's end, and one via stays there, as
+    // after Esc.
+    {"ViaFlippedOntoAnIdenticalViaThenItsDialogCancelled",
+     [](DrilledBoardJourneyTest& u) {
+         CSheet& vias = *u.Doc()->GetBoard().GetBoardSheet(LAYER_MAX);
+         const CDPoint above(kV3.x, kV3.y + 15.24);
+         ASSERT_TRUE(u.Choose("入力", "ビア"));
+         u.ClickAt(above);
+         u.ClickAt(above);
+         u.Escape();
+         const int before = vias.GetKindCount(KIND_VIA);
+         u.ClickAt(kV2, Qt::LeftButton, Qt::ControlModifier);
+         u.ClickAt(above, Qt::LeftButton, Qt::ControlModifier);
+         ASSERT_EQ(u.Doc()->GetBoard().GetSelectionSheet(LAYER_MAX)->GetKindCount(KIND_VIA), 2);
+         u.Menu("左右反転");
+         u.WhenDialog([](QDialog* d) { DrilledBoardJourneyTest::Click(d, CDialogBuilder::IdCancel); });
+         u.Menu("変更...");
+         EXPECT_TRUE(u.opened);
+         EXPECT_TRUE(u.Doc()->Select().IsSelectionEmpty());
+         EXPECT_EQ(vias.GetKindCount(KIND_VIA), before - 1);
+     }},
     {"SelectAllThenEsc",
      [](DrilledBoardJourneyTest& u) {
          u.SelectAll();

@@ -573,13 +573,18 @@ private:
     void ComparePartition()
     {
         Findings found(m_out);
+        // Once any layer holds groups every layer does (a layer whose only copper is a via that
+        // touches nothing there included): only a board never grouped keeps its copper without ids.
+        bool grouped = false;
+        for (const std::uint8_t layer : Live().GetLayerStack().wireLayers)
+            if (layer < LAYER_MAX && !Live().GetBoardSheet(layer)->NetLines().IsEmpty())
+                grouped = true;
         for (std::size_t w = 0; w < m_pieces.size(); ++w) {
             const std::vector<Piece>& pieces = m_pieces[w];
-            // A layer that holds groups has all its copper grouped by the step's end: a piece left
-            // without an id is copper the grouping pass did not see.
+            // By the step's end a piece left without an id is copper the grouping pass did not see.
             const int layer = Live().GetLayerStack().wireLayers[w];
             CSheet* sheet = layer >= 0 && layer < LAYER_MAX ? Live().GetBoardSheet(layer) : nullptr;
-            if (sheet && !sheet->IsNega() && sheet->GetWLayer() != 0 && !sheet->NetLines().IsEmpty())
+            if (sheet && !sheet->IsNega() && sheet->GetWLayer() != 0 && grouped)
                 for (const Piece& piece : pieces)
                     if (piece.copyId != 0 && piece.liveId == 0)
                         found.Add(WiringName(w) + ": " + piece.where + " carries no id where a rebuild gives " +

@@ -32,6 +32,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 namespace {
 
@@ -286,13 +287,22 @@ bool BoardFileIO::ReadBoardFile(CArchive& ar)
             }
         }
         // The file keeps a via's ids only on the layers it is wired on; on the others it touches
-        // copper all the same, and joins it as the board that was saved had it joined. A layer
-        // saved without groups stays so.
+        // copper all the same, and joins it as the board that was saved had it joined. A board
+        // saved without groups stays so; once any layer is grouped every layer is, as a step
+        // leaves it: a layer whose only copper is a via that touches nothing there shows no group
+        // in the file, yet the via has one of its own.
+        std::vector<CSheet*> wiring;
+        bool grouped = false;
         for (int pos = 1; pos <= wireCount; ++pos) {
             CSheet* sheet = m_doc.GetBoard().GetBoardSheet(m_doc.GetBoard().GetLayerStack().WireLayer(pos));
-            if (sheet && sheet != m_doc.GetBoard().GetBoardSheet(LAYER_MAX) && sheet->GetNetLineCount() != 0)
-                CopperGroups(*sheet).MakeRubberGroup();
+            if (sheet && sheet != m_doc.GetBoard().GetBoardSheet(LAYER_MAX) && sheet->GetWLayer() != 0) {
+                wiring.push_back(sheet);
+                grouped = grouped || sheet->GetNetLineCount() != 0;
+            }
         }
+        if (grouped)
+            for (CSheet* sheet : wiring)
+                CopperGroups(*sheet).MakeRubberGroup();
     }
     ar.SideBuffer().clear();
     ar.SideBuffer().shrink_to_fit();

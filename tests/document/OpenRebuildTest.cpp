@@ -1,0 +1,73 @@
+// An open gives what a rebuild gives: the routed board, changed as each row says, grouped from
+// scratch and saved, is opened afresh with its nets and without them, and its ids, groups, links,
+// marks and rubber lines are those a rebuild of its items makes.
+
+#include "document/check/BoardConsistency.h"
+#include "document/file/DocumentFile.h"
+#include "model/items/Via.h"
+#include "model/sheet/Sheet.h"
+#include "tests/document/RoutedBoardFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <tuple>
+
+namespace open_rebuild {
+
+using routed_board::kBottom;
+
+struct Row
+{
+    const char* name;
+    std::function<void(CVELTADoc&)> change;
+};
+
+// The vias wired on the component side only.
+void ViasWiredOnTopOnly(CVELTADoc& d)
+{
+    CSheet& vias = *d.GetBoard().GetBoardSheet(LAYER_MAX);
+    for (POSITION pos = vias.GetFirstViaPos(); pos;)
+        vias.GetNextVia(pos)->ResetWire(2);
+}
+
+const Row kRows[] = {
+    {"AsRouted", [](CVELTADoc&) {}},
+    // The file keeps a via's ids only where it is wired: on a layer with no copper it shows no
+    // group, though each via has one of its own there.
+    {"ViasAloneOnALayerTheyAreNotWiredOn",
+     [](CVELTADoc& d) {
+         d.GetBoard().GetBoardSheet(kBottom)->DeleteContents();
+         ViasWiredOnTopOnly(d);
+     }},
+    {"ViasNotWiredOnALayerWithOtherCopper", [](CVELTADoc& d) { ViasWiredOnTopOnly(d); }},
+};
+
+class OpenRebuildTest : public RoutedBoardFixture, public testing::WithParamInterface<std::tuple<Row, bool>>
+{
+};
+
+TEST_P(OpenRebuildTest, TheOpenGivesWhatARebuildGives)
+{
+    const auto& [row, nets] = GetParam();
+    std::unique_ptr<CVELTADoc> built = RoutedBoard();
+    row.change(*built);
+    BoardConsistency::RebuildFromScratch(*built);
+    ASSERT_EQ(BoardConsistency(*built).Differences(), "");
+    const std::string saved = Saved(*built);
+    host.project->useNetList = nets;
+    std::unique_ptr<CVELTADoc> opened = Reopened();
+    EXPECT_EQ(BoardConsistency(*opened).Differences(), "");
+    if (nets)
+        EXPECT_TRUE(Saved(*opened) == saved) << "a board saved by the program is not saved as it was read";
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, OpenRebuildTest, testing::Combine(testing::ValuesIn(kRows), testing::Bool()),
+                         [](const testing::TestParamInfo<std::tuple<Row, bool>>& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) ? "WithNets" : "WithoutNets");
+                         });
+
+} // namespace open_rebuild

@@ -689,16 +689,14 @@ bool BoardKeyCommands::KeyJ()
         const CDRect rect = via->GetBoundingRect();
         m_session.Undo().StoreUndoForItem(via, UndoKind::Deleted);
         const CVia gone(*via);
-        if (m_in.m_pFloatVia == via)
-            m_in.m_pFloatVia = nullptr;
         board->DeleteVia(gone);
         m_port.InvalidateBoardRect(rect);
     } else if (m_session.Commands().CanPlaceVia(point, true)) {
-        m_in.m_pFloatVia = board->NewVia(point, m_session.GetBoard().GetCurrentVia(),
-                                         static_cast<int>(m_session.GetBoard().GetViaLayerMask()));
-        if (m_in.m_pFloatVia) {
-            m_session.Undo().StoreUndoForItem(m_in.m_pFloatVia, UndoKind::Added);
-            m_port.InvalidateBoardRect(m_in.m_pFloatVia->GetBoundingRect());
+        // A board item, not a floating one: the input keeps no pointer to it, as an undo frees it.
+        if (CVia* via = board->NewVia(point, m_session.GetBoard().GetCurrentVia(),
+                                      static_cast<int>(m_session.GetBoard().GetViaLayerMask()))) {
+            m_session.Undo().StoreUndoForItem(via, UndoKind::Added);
+            m_port.InvalidateBoardRect(via->GetBoundingRect());
         }
     } else {
         return true;
@@ -718,8 +716,9 @@ bool BoardKeyCommands::KeyO()
     if (m_session.Select().CountItems(SheetSet::Selection, 0) != 1 || !viaParts ||
         viaParts->GetCount(ID_INPUT_PART) != 1)
         return false;
+    // The selected part; the input keeps no pointer to it, as the end of the selection frees it (in
+    // part input it is the floating part already).
     CPart* part = viaParts->GetHeadPart();
-    m_in.m_pFloatPart = part;
     if (!part || (part->GetType() & 0x80))
         return true;
     const int layer = m_session.GetBoard().PartLayerToLayer(0x2000000, (part->GetType() & 0x10) == 0, false);

@@ -1080,12 +1080,33 @@ void CopperGroups::LeaveReformingWhole(CItemBase* item)
     LeaveGroup(item, true);
 }
 
+namespace {
+
+// The group of the sheet that lists the item, among those of its id (`first` the first of them), or
+// null. Within a step two groups may carry one id: an undo record taken back in the step gives
+// groups their ids of before (ReopenIdGaps), which may be ids a split gave pieces earlier in the
+// step (a surface outline closing takes its segments back so). Only then are the others walked.
+CNetLine* GroupHolding(CSheet& sheet, CItemBase* item, CNetLine* first)
+{
+    if (!first || first->HasItem(item))
+        return first;
+    const std::uint32_t id = item->GetID();
+    for (auto pos = sheet.NetLines().GetHeadPosition(); pos;) {
+        CNetLine* group = sheet.NetLines().GetNext(pos);
+        if (group->GetID() == id && group->HasItem(item))
+            return group;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 void CopperGroups::LeaveGroup(CItemBase* item, bool whole)
 {
-    // The group is found once: a board has thousands.
-    const CNetLineList::POSITION at = GroupPositionOf(item->GetID());
-    CNetLine* group = at ? m_sheet.NetLines().GetAt(at) : nullptr;
-    if (!group || !group->HasItem(item))
+    // The group is found by the id, not by a walk: a board has thousands. It must be the group that
+    // lists the item, or that group keeps the item once it is freed.
+    CNetLine* group = GroupHolding(m_sheet, item, GroupOf(item->GetID()));
+    if (!group)
         return;
     const CDRect was = group->GetBoundingRect();
     group->RemoveItem(item);

@@ -348,6 +348,9 @@ TEST_P(BoardFileFixedPointTest, OpenAndSaveIsAFixedPoint)
 {
     const fs::path source = fs::path(VELTA_SOURCE_DIR) / "tests" / "data" / GetParam();
     fs::copy_file(source, BoardFolder() / "b.vbd", fs::copy_options::overwrite_existing);
+    // A board that comes with its settings file is read with it, as its own folder reads it.
+    if (const fs::path own = source.parent_path() / "velta.bpf"; fs::exists(own))
+        fs::copy_file(own, Board(), fs::copy_options::overwrite_existing);
     std::ifstream in(source, std::ios::binary);
     const std::string input((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     auto opened = Reopened();

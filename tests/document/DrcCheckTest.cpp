@@ -5,6 +5,9 @@
 #include "document/check/BoardConsistency.h"
 #include "document/undo/UndoStore.h"
 #include "model/items/Line.h"
+#include "model/items/Part.h"
+#include "model/items/PartGeometry.h"
+#include "model/items/PartTerminalIds.h"
 #include "model/net/NetLine.h"
 #include "model/sheet/Sheet.h"
 #include "platform/J.h"
@@ -390,3 +393,28 @@ TEST_F(DrcCheckTest, AFixedRandomBoardLeavesThePinnedMarksUndoRecordsAndReports)
 }
 
 } // namespace
+
+// Two SMD parts of four pads joined by a track between their third pads, grouped and linked as a
+// rebuild makes them: the check, in every copper mode, gives back every terminal link.
+class DrcLinksTest : public DrcCheckTest, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(DrcLinksTest, TheCheckLeavesEveryTerminalLinkAsItWas)
+{
+    const std::vector<CDPoint> pads = {CDPoint(0, 0), CDPoint(0, 2.54), CDPoint(0, 5.08), CDPoint(0, 7.62)};
+    for (CPart* part : {AddPart("U1", CDPoint(0, 20), 0.0, pads), AddPart("U2", CDPoint(20, 20), 0.0, pads)}) {
+        // Numbered and measured as a part placed from a library is.
+        PartTerminalIds(*part).ReCalcTerID(&doc->GetBoard());
+        PartGeometry(*part).CalcNetBoundRect(&doc->GetBoard());
+        part->ResetBounding();
+    }
+    AddLine(0, CDPoint(0, 25.08), CDPoint(20, 25.08));
+    BoardConsistency::RebuildFromScratch(*doc);
+    ASSERT_EQ(BoardConsistency(*doc).Differences(), "");
+    const int mode = GetParam();
+    Run([mode](DrcChoice& c) { c.copperMode = mode; });
+    EXPECT_EQ(BoardConsistency(*doc).Differences(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(CopperModes, DrcLinksTest, ::testing::Values(0, 1, 2));

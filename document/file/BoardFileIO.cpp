@@ -30,6 +30,7 @@
 #include "platform/Profile.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -123,6 +124,45 @@ SavedStack StackOfIds(Board& board)
             if (beyond(*holes->GetNextHole(pos)))
                 return SavedStack::Other;
     return unnumbered ? SavedStack::Unnumbered : SavedStack::Same;
+}
+
+// Whether some id read lies so near the top of its range that the ids given after it would wrap
+// round onto ids in use: each new group takes the next 256 past the highest. Only a damaged file
+// holds one; its board is grouped afresh.
+bool IdsLeaveNoRoom(Board& board)
+{
+    constexpr std::uint32_t kCeiling = 0xFF000000u;
+    const auto high = [](std::uint32_t id) { return id >= kCeiling; };
+    const auto drillHigh = [&](const auto& drill) {
+        if (high(drill.GetID()))
+            return true;
+        for (int pos = 1; pos <= VIA_WIRE_MAX; ++pos)
+            if (high(drill.GetLayerID(pos)))
+                return true;
+        return false;
+    };
+    const LayerStack& stack = board.GetLayerStack();
+    for (int pos = 1; pos <= stack.wireCount; ++pos) {
+        CSheet* sheet = board.GetBoardSheet(stack.WireLayer(pos));
+        if (!sheet || sheet == board.GetBoardSheet(LAYER_MAX))
+            continue;
+        for (const int kind : {KIND_LINE, KIND_ARC, KIND_LAND, KIND_SUR, KIND_TEXT})
+            for (POSITION at = sheet->GetFirstItemPos(kind); at;)
+                if (high(sheet->GetNextItem(kind, at)->GetID()))
+                    return true;
+    }
+    CSheet& viaParts = *board.GetBoardSheet(LAYER_MAX);
+    for (POSITION pos = viaParts.GetFirstViaPos(); pos;)
+        if (drillHigh(*viaParts.GetNextVia(pos)))
+            return true;
+    for (POSITION pos = viaParts.GetFirstPartPos(); pos;)
+        if (high(viaParts.GetNextPart(pos)->GetID()))
+            return true;
+    for (int index = 0; CSheet* holes = board.GetHoleSheet(index); ++index)
+        for (POSITION pos = holes->GetFirstHolePos(); pos;)
+            if (drillHigh(*holes->GetNextHole(pos)))
+                return true;
+    return false;
 }
 
 } // namespace
@@ -235,9 +275,9 @@ bool BoardFileIO::ReadBoardFile(CArchive& ar)
     const int wireCount = m_doc.GetBoard().GetLayerStack().wireCount;
     // A file of an earlier version, or one whose ids were made for another wiring stack (the board
     // copied into a folder whose settings wire other layers), is grouped afresh: its ids and links
-    // would join copper of other layers.
+    // would join copper of other layers. So is one whose ids would wrap round.
     const SavedStack saved = StackOfIds(m_doc.GetBoard());
-    if (version < kCurrentVersion || saved == SavedStack::Other) {
+    if (version < kCurrentVersion || saved == SavedStack::Other || IdsLeaveNoRoom(m_doc.GetBoard())) {
         for (int pos = 1; pos <= wireCount; ++pos)
             if (CSheet* sheet =
                     m_doc.GetBoard().GetBoardSheet(m_doc.GetBoard().GetLayerStack().WireLayer(pos));

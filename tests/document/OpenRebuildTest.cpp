@@ -4,12 +4,16 @@
 
 #include "document/check/BoardConsistency.h"
 #include "document/file/DocumentFile.h"
+#include "document/StepCheck.h"
+#include "model/items/Line.h"
 #include "model/items/Via.h"
+#include "model/net/NetLine.h"
 #include "model/sheet/Sheet.h"
 #include "tests/document/RoutedBoardFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,6 +22,7 @@
 namespace open_rebuild {
 
 using routed_board::kBottom;
+using routed_board::kTop;
 
 struct Row
 {
@@ -69,5 +74,32 @@ INSTANTIATE_TEST_SUITE_P(Boards, OpenRebuildTest, testing::Combine(testing::Valu
                              return std::string(std::get<0>(info.param).name) +
                                     (std::get<1>(info.param) ? "WithNets" : "WithoutNets");
                          });
+
+// A damaged file whose group id lies at the top of its range: the ids given after it would wrap
+// round onto ids in use, so the open groups the board afresh, and new copper then takes an id of
+// its own.
+using OpenRebuildIdsTest = RoutedBoardFixture;
+
+TEST_F(OpenRebuildIdsTest, AFileWhoseIdsWouldWrapRoundIsGroupedAfresh)
+{
+    std::unique_ptr<CVELTADoc> built = RoutedBoard();
+    BoardConsistency::RebuildFromScratch(*built);
+    CSheet& top = *built->GetBoard().GetBoardSheet(kTop);
+    ASSERT_NE(top.GetHeadNetLine(), nullptr);
+    top.GetHeadNetLine()->SetID(0xFFFFFF00u | static_cast<std::uint32_t>(top.GetWLayer()));
+    Saved(*built);
+    for (const bool nets : {false, true}) {
+        host.project->useNetList = nets;
+        std::unique_ptr<CVELTADoc> opened = Reopened();
+        EXPECT_EQ(BoardConsistency(*opened).Differences(), "");
+        CSheet& sheet = *opened->GetBoard().GetBoardSheet(kTop);
+        sheet.NewLine(CDPoint(80, 80), CDPoint(85, 80), 2, 0);
+        sheet.NewLine(CDPoint(80, 90), CDPoint(85, 90), 2, 0);
+        opened->StepChecks().StepEnded();
+        EXPECT_EQ(BoardConsistency(*opened).Differences(), "");
+        for (auto pos = sheet.GetFirstNetLinePos(); pos;)
+            EXPECT_LT(sheet.GetNextNetLine(pos)->GetID(), 0xFF000000u) << (nets ? "with nets" : "without nets");
+    }
+}
 
 } // namespace open_rebuild

@@ -13,6 +13,7 @@
 #include "document/undo/UndoStore.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
+#include "model/items/ItemVisit.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
@@ -23,6 +24,7 @@
 #include "model/items/Ter.h"
 #include "model/items/Text.h"
 #include "model/items/Via.h"
+#include "model/sheet/SheetItems.h"
 #include "model/sheet/SheetOrder.h"
 #include "model/sheet/SheetTransform.h"
 #include "platform/Cp932.h"
@@ -52,6 +54,22 @@ CText* FindLabel(CSheet* sheet, const char* label)
             return text;
     }
     return nullptr;
+}
+
+// Whether a via equal to the given one stands on the sheet.
+bool HoldsEqualVia(CSheet& sheet, const CVia& via)
+{
+    bool found = false;
+    const auto equal = [&via](CItemBase* held) {
+        const CVia* other = ItemAs<CVia>(held);
+        return other && *other == via;
+    };
+    if (VisitEqualityCandidates(sheet, via, [&](CItemBase* held) { return held && (found = equal(held)); }))
+        return found;
+    for (POSITION pos = sheet.GetFirstViaPos(); pos;)
+        if (equal(sheet.GetNextVia(pos)))
+            return true;
+    return false;
 }
 
 int CountLabels(CSheet* sheet, const char* label)
@@ -247,10 +265,14 @@ void PartCommands::OnExplodePart()
             text->Disp(1);
             add(*text);
         }
+        // Two identical vias at one place are one via, as reading the board keeps the first: a
+        // via of the part that lands on an identical one of the board, or of a part exploded
+        // before it (parts stacked alike), is not added.
         for (POSITION p = part.GetFirstViaPos(); p;) {
             CVia* via = part.GetNextVia(p);
             via->ResetParent();
-            vias.StoreCopy(*via);
+            if (!HoldsEqualVia(boardViaParts, *via) && !HoldsEqualVia(vias, *via))
+                vias.StoreCopy(*via);
         }
     }
 

@@ -366,6 +366,21 @@ public:
         ClickAt(CDPoint(at.x + 2.54, at.y + 1.27), Qt::RightButton);
         EXPECT_TRUE(popped) << label;
     }
+    // U1 copied onto itself (複写 with no offset), then every part exploded from the pop-up.
+    void ExplodeU1AndItsCopy()
+    {
+        CSheet& board = *Doc()->GetBoard().GetBoardSheet(LAYER_MAX);
+        const int vias = board.GetKindCount(KIND_VIA);
+        const int parts = board.GetKindCount(KIND_PART);
+        PickPart(kU1);
+        Duplicate(kU1, CDPoint(0, 0));
+        ASSERT_EQ(board.GetKindCount(KIND_PART), parts + 1) << "the copy is not on the board";
+        SelectAll();
+        messages.QueueAnswer(IDYES);
+        Popup(kU1, "部品分解");
+        EXPECT_EQ(board.GetKindCount(KIND_PART), 0);
+        EXPECT_EQ(board.GetKindCount(KIND_VIA), vias + 1) << "U1's via and its copy's are one via";
+    }
     // 編集 > 変更... on the picked part: 配置状態 unticked (or passed through untick back to
     // ticked), OK.
     void PlacedBox(bool tickedAgain)
@@ -897,6 +912,16 @@ const Steps kSteps[] = {
          u.Key(Qt::Key_R);
          u.messages.QueueAnswer(IDYES);
          u.Popup(kR1, "部品分解");
+         u.Undo();
+         u.Undo();
+     },
+     true},
+    // U1 copied onto itself: the copy, numbered anew, is a part of its own, but its via is U1's.
+    // Every part exploded: one via stays there, as the open keeps one.
+    {"PartCopiedOntoItselfThenEveryPartExploded", [](DrilledBoardJourneyTest& u) { u.ExplodeU1AndItsCopy(); }},
+    {"PartCopiedOntoItselfThenEveryPartExplodedAndUndone",
+     [](DrilledBoardJourneyTest& u) {
+         ASSERT_NO_FATAL_FAILURE(u.ExplodeU1AndItsCopy());
          u.Undo();
          u.Undo();
      },

@@ -892,6 +892,10 @@ CItemBase* CopperGroups::PutBack(const CItemBase& item, std::vector<CItemBase*>&
             // before it.
             else if (drilled.GetLayerID(w) == 0 && !sheet->IsNega())
                 CopperGroups(*sheet).JoinHoles({&drilled});
+            // A hole back in its group takes in the holes it overlaps that came back before it
+            // and, reaching the group only through it, got no id here then.
+            else if (!sheet->IsNega())
+                CopperGroups(*sheet).TakeInHoles(&drilled);
         }
     };
     VisitItem(*stored, Overloaded{

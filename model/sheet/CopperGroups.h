@@ -171,8 +171,8 @@ private:
     // Adds to `holes` the holes without an id here that lie near the pieces or the vias' lands.
     void AddHolesNear(const std::vector<CItemBase*>& pieces, const std::vector<CItemBase*>& vias,
                       std::vector<CItemBase*>& holes);
-    // The holes without an id here that the item (copper of a group here, or a via) touches join
-    // its group: a hole that touched nothing else while the item was away carries none.
+    // The holes without an id here that the item (copper of a group here, a via or a hole) touches
+    // join its group: a hole that touched nothing else while the item was away carries none.
     void TakeInHoles(CItemBase* item);
     // Each of the holes still without an id here that touches a group joins it (JoinTouching).
     void JoinHoles(const std::vector<CItemBase*>& holes);

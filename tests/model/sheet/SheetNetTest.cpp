@@ -810,6 +810,48 @@ TEST_F(SheetNetTest, APieceReachedOnlyThroughAHoleKeepsItsCopperGrouped)
     doc.currentLayer = 5;
 }
 
+// Two holes overlap and only the first sits on a track's end: a rebuild reaches the second through
+// the first. Both taken up and put back, in either order, the second ends in the track's group:
+// coming back first it meets no copper of that group and waits, and the first, joining by its id,
+// takes it in.
+TEST_F(SheetNetTest, AHoleReachedThroughAnotherJoinsWhicheverComesBackFirst)
+{
+    CSheet holes{0, 0x10000, 2, &doc};
+    holes.SetSheetType(SHEET_BOARD);
+    doc.boardSheets[2] = &holes;
+    doc.currentLayer = 2;
+    for (const bool beyondFirst : {false, true}) {
+        CLine* track = top.NewLine({0, 0}, {10, 0}, T_LINE, 0);
+        CHole* first = holes.NewHole({10, 0}, 1.0, true, 0, 0, 0);
+        CHole* second = holes.NewHole({10.8, 0}, 1.0, true, 0, 0, 0);
+        Connect(top);
+        const std::uint32_t id = track->GetID();
+        ASSERT_NE(id, 0u);
+        ASSERT_EQ(second->GetLayerID(W), id) << beyondFirst;
+        // Taken up with their ids.
+        const CHole onTrack(*first);
+        const CHole beyond(*second);
+
+        ASSERT_EQ(holes.DeleteHole(CHole(onTrack)), 1);
+        ASSERT_EQ(holes.DeleteHole(CHole(beyond)), 1);
+        const std::vector<const CHole*> order =
+            beyondFirst ? std::vector{&beyond, &onTrack} : std::vector{&onTrack, &beyond};
+        for (const CHole* hole : order)
+            ASSERT_NE(PutBackNow(holes, *hole), nullptr) << beyondFirst;
+        for (POSITION pos = holes.GetFirstItemPos(KIND_HOLE); pos;) {
+            const auto* hole = static_cast<CHole*>(holes.GetNextItem(KIND_HOLE, pos));
+            EXPECT_EQ(hole->GetLayerID(W), id) << beyondFirst << " hole at " << hole->GetPoint().x;
+        }
+        ASSERT_NE(Find(top, static_cast<int>(id)), nullptr);
+        EXPECT_EQ(Find(top, static_cast<int>(id))->GetCount(7), 2u) << beyondFirst;
+        // The groups go before the holes they hold.
+        top.DeleteContents();
+        holes.DeleteContents();
+    }
+    doc.boardSheets[2] = nullptr;
+    doc.currentLayer = 5;
+}
+
 TEST_F(SheetNetTest, DeletingALineOfASelectionSheetLeavesTheGroups)
 {
     CSheet selection(1, 0x1, 0, &doc);

@@ -65,8 +65,9 @@ TEST_P(OpenRebuildTest, TheOpenGivesWhatARebuildGives)
     host.project->useNetList = nets;
     std::unique_ptr<CVELTADoc> opened = Reopened();
     EXPECT_EQ(BoardConsistency(*opened).Differences(), "");
-    if (nets)
+    if (nets) {
         EXPECT_TRUE(Saved(*opened) == saved) << "a board saved by the program is not saved as it was read";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, OpenRebuildTest, testing::Combine(testing::ValuesIn(kRows), testing::Bool()),

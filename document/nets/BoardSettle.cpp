@@ -65,7 +65,7 @@ void BoardSettle::CloseIdGaps()
     // selection held items then). The undo store keeps the moves with the state.
     for (const std::uint8_t layer : m_board.GetLayerStack().wireLayers)
         if (CSheet* sheet = m_board.GetBoardSheet(layer)) {
-            m_undo.NoteIdMoves(layer, CopperGroups(*sheet).CloseIdGaps());
+            m_undo.NoteIdMoves(layer, CopperGroups(*sheet).CloseIdGaps(), sheet->NetLines().StepStart());
             CopperGroups(*sheet).NoteStepStart();
         }
 }

@@ -651,13 +651,17 @@ std::uint64_t UndoStore::CurrentGeneration() const
                                                                            : ~std::uint64_t{0};
 }
 
-void UndoStore::NoteIdMoves(int layer, const std::vector<CopperGroups::IdMove>& moves)
+void UndoStore::NoteIdMoves(int layer, const std::vector<CopperGroups::IdMove>& moves,
+                            std::uint32_t counterBefore)
 {
     const std::uint64_t generation = CurrentGeneration();
+    // An undo's or redo's end reaches a state whose counter its own step left: none to raise.
+    const CSheet* sheet = m_board.GetBoardSheet(layer);
+    const bool lowered = !m_settlingReplay && sheet && sheet->GetNetIDCounter() < counterBefore;
     // A state not recorded here has no undo that could move them back.
-    if (moves.empty() || generation == 0 || generation == ~std::uint64_t{0})
+    if ((moves.empty() && !lowered) || generation == 0 || generation == ~std::uint64_t{0})
         return;
-    m_idMoves[generation].emplace_back(layer, moves);
+    m_idMoves[generation].push_back(LayerIdMoves{layer, moves, lowered ? counterBefore : 0});
     if (m_settlingReplay)
         ++m_arrivalMoves[generation];
 }
@@ -718,8 +722,10 @@ void UndoStore::MoveIdsBack(std::uint64_t generation)
     if (found == m_idMoves.end())
         return;
     for (auto layer = found->second.rbegin(); layer != found->second.rend(); ++layer)
-        if (CSheet* sheet = m_board.GetBoardSheet(layer->first))
-            CopperGroups(*sheet).ReopenIdGaps(layer->second);
+        if (CSheet* sheet = m_board.GetBoardSheet(layer->layer)) {
+            CopperGroups(*sheet).ReopenIdGaps(layer->moves);
+            sheet->NetIDCounter() = std::max(sheet->NetIDCounter(), layer->counterBefore);
+        }
     m_idMovesUndone[generation] = std::move(found->second);
     m_idMoves.erase(found);
 }
@@ -731,9 +737,9 @@ void UndoStore::TakeBackArrivalMoves(std::uint64_t generation)
         return;
     if (const auto found = m_idMoves.find(generation); found != m_idMoves.end()) {
         for (std::size_t left = pending->second; left > 0 && !found->second.empty(); --left) {
-            const auto& [layer, moves] = found->second.back();
-            if (CSheet* sheet = m_board.GetBoardSheet(layer))
-                CopperGroups(*sheet).ReopenIdGaps(moves);
+            const LayerIdMoves& last = found->second.back();
+            if (CSheet* sheet = m_board.GetBoardSheet(last.layer))
+                CopperGroups(*sheet).ReopenIdGaps(last.moves);
             found->second.pop_back();
         }
         if (found->second.empty())
@@ -767,9 +773,9 @@ void UndoStore::MoveIdsOn(std::uint64_t generation)
     const auto found = m_idMovesUndone.find(generation);
     if (found == m_idMovesUndone.end())
         return;
-    for (const auto& [layer, moves] : found->second)
-        if (CSheet* sheet = m_board.GetBoardSheet(layer))
-            CopperGroups(*sheet).RedoIdMoves(moves);
+    for (const LayerIdMoves& layer : found->second)
+        if (CSheet* sheet = m_board.GetBoardSheet(layer.layer))
+            CopperGroups(*sheet).RedoIdMoves(layer.moves);
     m_idMoves[generation] = std::move(found->second);
     m_idMovesUndone.erase(found);
 }

@@ -101,7 +101,10 @@ public:
     // held items off the board): the gaps its end closes there are kept with that state as its
     // own step's end would have kept them, and also taken back before a redo leaves it, since the
     // redo records that stand then were made before them.
-    void NoteIdMoves(int layer, const std::vector<CopperGroups::IdMove>& moves);
+    // `counterBefore`: the sheet's counter as the step began. Where the step's end leaves it lower
+    // (the groups of the last ids gone), the undo raises it back before the step's items come
+    // back: they carry those ids, and a split on the way must not give one of them out first.
+    void NoteIdMoves(int layer, const std::vector<CopperGroups::IdMove>& moves, std::uint32_t counterBefore);
     // Whether the step ending is an undo or a redo.
     bool SettlingReplay() const { return m_settlingReplay; }
     // Whether the step ending is an undo: the groups it merged (giving back copper a split had
@@ -164,8 +167,16 @@ private:
     bool m_bReplaying = false;
     bool m_settlingReplay = false;
     bool m_settlingUndo = false;
+    // The moves a step's end made on a layer's sheet, and the counter the step began with where it
+    // ended lower (else 0).
+    struct LayerIdMoves
+    {
+        int layer = 0;
+        std::vector<CopperGroups::IdMove> moves;
+        std::uint32_t counterBefore = 0;
+    };
     // Per board state, the layers and the moves its step's end made there, in order.
-    using IdMoves = std::map<std::uint64_t, std::vector<std::pair<int, std::vector<CopperGroups::IdMove>>>>;
+    using IdMoves = std::map<std::uint64_t, std::vector<LayerIdMoves>>;
     IdMoves m_idMoves;
     // Those of the states undone, while a redo may give them back.
     IdMoves m_idMovesUndone;

@@ -151,6 +151,7 @@ public:
     // past it are the step's own. 0 while unknown: every id counts as one the board had.
     void NoteStepStart(std::uint32_t counter) { m_stepStart = counter; }
     bool GivenInStep(std::uint32_t id) const { return m_stepStart != 0 && id > m_stepStart; }
+    std::uint32_t StepStart() const { return m_stepStart; }
     // How many groups were ever added: those added since a count are the last that many of the
     // list, or fewer (some may have gone since).
     std::uint64_t AddedCount() const { return m_added; }

@@ -830,6 +830,62 @@ INSTANTIATE_TEST_SUITE_P(Copies, PastedCopiesTest, testing::ValuesIn(kPastedCopi
                              return std::string(info.param.name);
                          });
 
+// Three tracks drawn on the component side where they touch nothing, each a group of its own; then
+// a chain whose first track ends on a via that takes it to the solder side, and that track, copied,
+// deleted: the via alone is the group of the side's last id. The copy pasted over the via picked
+// and dropped where it joins the first two tracks leaves the third's id the last. Undone, the
+// board before the paste: the via back in the group of its id, which the split of what the copy
+// joined must not have taken first; redone, the board after.
+TEST_F(UndoJourneyTest, PasteOverAViaAloneJoiningTwoGroupsUndoesWithItsId)
+{
+    const double x = 76.2, y = 81.28, length = 15.24;
+    ChooseLayer(kTop);
+    const CDPoint a(x, y), b(x, y + length), c(x - 2 * length, y + length);
+    for (const CDPoint& from : {a, b, c}) {
+        ASSERT_TRUE(Choose("入力", "ライン"));
+        ClickAt(from);
+        ClickAt(CDPoint(from.x + length, from.y));
+        Key(Qt::Key_Escape);
+        Key(Qt::Key_Escape);
+    }
+    const CDPoint start(x + 2 * length, y), via(x + 2 * length, y + length);
+    ASSERT_TRUE(Choose("入力", "ライン"));
+    ClickAt(start);
+    ClickAt(via);
+    ClickAt(via);
+    ClickAt(CDPoint(via.x + 7.62, via.y));
+    ClickAt(CDPoint(via.x + 7.62, via.y), Qt::RightButton);
+    Key(Qt::Key_Escape);
+    ExpectCounts(9, 3, 3);
+    ChooseLayer(kTop);
+    const CDPoint middle(start.x, (start.y + via.y) / 2);
+    CtrlClick(middle);
+    ASSERT_EQ(Doc()->Select().CountItems(SheetSet::Selection, 0), 1) << "the first track is not picked";
+    Key(Qt::Key_C, Qt::ControlModifier);
+    CtrlClick(middle);
+    Key(Qt::Key_Delete);
+    ExpectCounts(8, 3, 3);
+    const std::string before = SaveAndReopen();
+    CtrlClick(via);
+    ASSERT_EQ(Doc()->GetBoard().GetSelectionSheet(LAYER_MAX)->GetKindCount(KIND_VIA), 1)
+        << "the via is not picked";
+    Key(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_FALSE(Doc()->Select().IsSelectionEmpty()) << "nothing pasted";
+    const CDPoint at = View()->Input().m_ptCursor;
+    ClickAt(CDPoint(at.x - length, at.y));
+    Key(Qt::Key_Escape);
+    ASSERT_TRUE(Doc()->Select().IsSelectionEmpty()) << "the paste was not dropped";
+    ExpectCounts(9, 3, 2);
+    const std::string after = SaveAndReopen();
+    ASSERT_NO_FATAL_FAILURE(Undo());
+    const std::string undone = SaveAndReopen();
+    EXPECT_TRUE(undone == before) << "undo did not give back the board before: "
+                                  << Difference(before, undone);
+    ASSERT_NO_FATAL_FAILURE(Redo());
+    const std::string redone = SaveAndReopen();
+    EXPECT_TRUE(redone == after) << "redo did not give back the board after: " << Difference(after, redone);
+}
+
 // A command that edits nothing, run from its menu item with its dialog as it opens and OK.
 struct Unedited
 {

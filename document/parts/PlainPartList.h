@@ -39,7 +39,7 @@ private:
     };
 
     Board& m_board;
-    PlacedParts& m_parts;
+    class PlacedParts& m_parts;
     std::vector<Terminal> m_terminals;
     std::vector<CPart*> m_partList;
     bool m_restored = false;

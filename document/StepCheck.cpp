@@ -51,14 +51,8 @@ StepCheck::Hold::~Hold()
 
 void StepCheck::Opened()
 {
-    if (m_held > 0 || g_running || !m_run || !IsOn())
-        return;
-    g_running = true;
-    struct Done
-    {
-        ~Done() { g_running = false; }
-    } const done;
-    m_run();
+    if (m_held == 0 && !g_running)
+        RunCheck();
 }
 
 void StepCheck::StepEnded()
@@ -71,6 +65,11 @@ void StepCheck::StepEnded()
         return;
     if (m_settle)
         m_settle();
+    RunCheck();
+}
+
+void StepCheck::RunCheck()
+{
     if (!m_run || !IsOn())
         return;
     g_running = true;

@@ -45,6 +45,9 @@ public:
     static bool IsBuiltIn();
 
 private:
+    // The check, where this build and the environment run it; never inside a running check.
+    void RunCheck();
+
     std::function<void()> m_run;
     std::function<void()> m_settle;
     int m_held = 0;

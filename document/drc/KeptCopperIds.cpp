@@ -37,9 +37,17 @@ KeptCopperIds::KeptCopperIds(Board& board) : m_board(board)
             }
     // The check takes the ids (and with them the plated marks) of the holes of every sheet it
     // groups afresh: the hole sheets and the wiring layers, which may hold holes too.
+    // The check clears every id of a hole sheet, its other items' too (a track moved there from a
+    // wiring layer keeps the id it had): they come back as they were.
     for (CSheet* holes : HoleSheets())
-        if (std::find(sheets.begin(), sheets.end(), holes) == sheets.end())
+        if (std::find(sheets.begin(), sheets.end(), holes) == sheets.end()) {
+            for (int kind : kOwnIdKinds)
+                for (POSITION pos = holes->GetFirstItemPos(kind); pos;) {
+                    CItemBase* item = holes->GetNextItem(kind, pos);
+                    m_ids.push_back({holes->GetLayerNo(), item, item->GetID()});
+                }
             sheets.push_back(holes);
+        }
     for (CSheet* sheet : sheets)
         for (POSITION pos = sheet->GetFirstHolePos(); pos;)
             KeepDrill(sheet->GetLayerNo(), sheet->GetNextHole(pos));

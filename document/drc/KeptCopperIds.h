@@ -5,6 +5,7 @@
 // their order (which decides the ids of the pieces of a later split).
 //
 // Kept: the ids of every wiring layer's copper, its groups in their order and its group counter;
+// the ids of the other items of the hole sheets, which the check clears with the holes';
 // the ids of the vias, parts and holes with their ids on the layers (and the holes' plated marks);
 // the parts' drills; the groups each terminal is linked to and its net condition (saved in its
 // type word); the cached part list. The terminals' display net ids, which are not saved, stay as

@@ -12,6 +12,7 @@
 #include "app/VELTAView.h"
 #include "dialogs/DlgCamOut.h"
 #include "dialogs/DlgFind.h"
+#include "dialogs/DlgLayerMove.h"
 #include "document/board/Board.h"
 #include "document/check/BoardConsistency.h"
 #include "document/file/ProjectFile.h"
@@ -989,6 +990,41 @@ TEST_P(UneditedCommandTest, RecordsNothingAndLeavesTheSavedBytes)
 
 INSTANTIATE_TEST_SUITE_P(Commands, UneditedCommandTest, testing::ValuesIn(kUnedited),
                          [](const testing::TestParamInfo<Unedited>& info) { return std::string(info.param.name); });
+
+// A track copied from a wiring layer carries the id of its copper group; pasted onto the hole layer
+// (Ctrl+Shift+V puts it on the current layer) it keeps it, as the file keeps it. The design rule
+// check groups the hole layer afresh for its own connectivity: what it gives back includes that id,
+// so the board saved after it is the board saved before.
+TEST_F(UndoJourneyTest, DesignRuleCheckGivesBackTheIdOfATrackPastedOntoTheHoleLayer)
+{
+    profile.SetInt("Tool", "DRCView", 0);
+    CSheet* holes = Doc()->GetBoard().GetHoleSheet(0);
+    ASSERT_NE(holes, nullptr);
+    const int holeLayer = holes->GetLayerNo();
+    ChooseLayer(kTop);
+    ASSERT_TRUE(Choose("入力", "ライン"));
+    ClickAt(CDPoint(76.2, 71.12));
+    ClickAt(CDPoint(91.44, 71.12));
+    Key(Qt::Key_Escape);
+    Key(Qt::Key_Escape);
+    CtrlClick(CDPoint(83.82, 71.12));
+    ASSERT_FALSE(Doc()->Select().IsSelectionEmpty());
+    Key(Qt::Key_C, Qt::ControlModifier);
+    ChooseLayer(holeLayer);
+    Key(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+    ClickAt(CDPoint(83.82, 81.28));
+    Key(Qt::Key_Escape);
+    ASSERT_EQ(holes->GetKindCount(KIND_LINE), 1);
+    ASSERT_NE(Items<CLine>(*holes, KIND_LINE).front()->GetID(), 0u) << "the pasted track carries no id";
+    const std::string before = Save();
+
+    WhenDialog([](QDialog* d) { Click(d, CDialogBuilder::IdOk); });
+    ASSERT_TRUE(Choose("ツール", "デザインルールチェック..."));
+    EXPECT_TRUE(opened);
+    QApplication::processEvents();
+    const std::string after = Save();
+    EXPECT_TRUE(after == before) << "the check changed the saved board: " << Difference(before, after);
+}
 
 
 } // namespace undo_journey

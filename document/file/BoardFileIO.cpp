@@ -19,6 +19,7 @@
 #include "model/items/Via.h"
 #include "model/services/LayerStack.h"
 #include "model/sheet/CopperGroups.h"
+#include "model/sheet/CopperIdFit.h"
 #include "model/sheet/Sheet.h"
 #include "model/sheet/SheetBinaryFormat.h"
 #include "model/sheet/SheetClean.h"
@@ -29,6 +30,7 @@
 #include "platform/Numbers.h"
 #include "platform/Profile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -165,6 +167,21 @@ bool IdsLeaveNoRoom(Board& board)
     return false;
 }
 
+// Every id, group and terminal link of the board dropped: the board is grouped afresh, as one
+// never grouped, once nets are read or a step groups new copper.
+void UngroupAll(Board& board)
+{
+    // The terminals leave their groups first, while the groups stand.
+    CopperGroups(*board.GetBoardSheet(LAYER_MAX)).ResetNetID();
+    for (int pos = 1; pos <= board.GetLayerStack().wireCount; ++pos)
+        if (CSheet* sheet = board.GetBoardSheet(board.GetLayerStack().WireLayer(pos));
+            sheet && sheet != board.GetBoardSheet(LAYER_MAX))
+            CopperGroups(*sheet).ResetNetID();
+    for (int index = 0; CSheet* holes = board.GetHoleSheet(index); ++index)
+        CopperGroups(*holes).ResetNetID();
+    board.GetPartList().clear();
+}
+
 } // namespace
 
 void BoardFileIO::WriteBoardFile(CArchive& ar)
@@ -278,15 +295,7 @@ bool BoardFileIO::ReadBoardFile(CArchive& ar)
     // would join copper of other layers. So is one whose ids would wrap round.
     const SavedStack saved = StackOfIds(m_doc.GetBoard());
     if (version < kCurrentVersion || saved == SavedStack::Other || IdsLeaveNoRoom(m_doc.GetBoard())) {
-        for (int pos = 1; pos <= wireCount; ++pos)
-            if (CSheet* sheet =
-                    m_doc.GetBoard().GetBoardSheet(m_doc.GetBoard().GetLayerStack().WireLayer(pos));
-                sheet && sheet != m_doc.GetBoard().GetBoardSheet(LAYER_MAX))
-                CopperGroups(*sheet).ResetNetID();
-        for (int index = 0; CSheet* holes = m_doc.GetBoard().GetHoleSheet(index); ++index)
-            CopperGroups(*holes).ResetNetID();
-        CopperGroups(*m_doc.GetBoard().GetBoardSheet(LAYER_MAX)).ResetNetID();
-        m_doc.GetBoard().GetPartList().clear();
+        UngroupAll(m_doc.GetBoard());
     } else {
         if (saved == SavedStack::Unnumbered) {
             // Copper without ids on a wiring layer: vias and holes are renumbered with the copper
@@ -343,6 +352,11 @@ bool BoardFileIO::ReadBoardFile(CArchive& ar)
         if (grouped)
             for (CSheet* sheet : wiring)
                 CopperGroups(*sheet).MakeRubberGroup();
+        // Ids that do not fit the copper they stand on (one id on copper apart, two on touching
+        // copper: a damaged file, or one made elsewhere) would make groups no edit makes: the
+        // board is grouped afresh, as a rebuild groups it.
+        if (grouped && !std::all_of(wiring.begin(), wiring.end(), [](CSheet* s) { return CopperIdFit(*s).Fits(); }))
+            UngroupAll(m_doc.GetBoard());
     }
     ar.SideBuffer().clear();
     ar.SideBuffer().shrink_to_fit();

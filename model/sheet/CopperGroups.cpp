@@ -27,6 +27,7 @@
 #include "model/sheet/HoleOnCopper.h"
 #include "model/sheet/Sheet.h"
 #include "model/sheet/SheetItems.h"
+#include "model/sheet/SheetCopperFill.h"
 #include "model/sheet/SheetPlane.h"
 #include "model/sheet/TerminalContacts.h"
 #include "platform/AddressHash.h"
@@ -45,8 +46,7 @@
 
 namespace {
 
-// Pieces of a sheet whose rectangles come this close are tested for contact when ids spread.
-constexpr double kSpreadMargin = 1e-3;
+constexpr double kSpreadMargin = SheetCopperFill::kSpreadMargin;
 
 // Copper groups of this many members and more are filed in a grid while groups are merged.
 constexpr std::uint32_t kIndexFrom = 24;
@@ -1788,7 +1788,6 @@ void CopperGroups::LinkParts(const std::vector<CPart*>& parts)
 std::uint32_t CopperGroups::MakeGroup()
 {
     const int layer = m_sheet.GetWLayer();
-    const bool wiring = (m_sheet.GetType() & 0x1) != 0;
     CSheet* viaPart = ViaPartSheet(m_sheet);
 
     if (m_sheet.IsNega()) {
@@ -1829,50 +1828,9 @@ std::uint32_t CopperGroups::MakeGroup()
     ForEach<CSur>(m_sheet, KIND_SUR, [](CSur* sur) { sur->MakeSurLine(false); });
     m_sheet.NetIDCounter() = static_cast<std::uint32_t>(layer);
 
-    std::vector<NetFill::Node> nodes = NetFill::TakeNodes();
-    std::vector<CDRect> rects = NetFill::TakeNodeRects();
-    // Room for this sheet's items and the vias: growing the array by copies costs more than the fill.
-    const std::size_t room =
-        static_cast<std::size_t>(std::max(m_sheet.GetItemCount(), 0)) +
-        (wiring && viaPart ? static_cast<std::size_t>(std::max(viaPart->GetItemCount(), 0)) : 0u);
-    nodes.reserve(room);
-    rects.reserve(room);
-    // A piece reached as `contact` in `rect`, spreading from `spread` in `spreadRect`.
-    auto add = [&](CItemBase* item, CItemBase* contact, const CDRect& rect, CItemBase* spread,
-                   const CDRect& spreadRect, bool done) {
-        nodes.push_back({item, contact, spread, spreadRect, done});
-        rects.push_back(rect);
-    };
-    std::deque<CLand> viaLands;
-    for (int kind : kOwnIdKinds)
-        ForEach<CItemBase>(m_sheet, kind, [&](CItemBase* item) {
-            const CDRect rect = item->GetBoundingRect();
-            add(item, item, rect, item, rect, item->GetID() != 0);
-        });
-    const std::size_t firstVia = nodes.size();
-    if (wiring) {
-        if (viaPart)
-            ForEach<CVia>(*viaPart, KIND_VIA, [&](CVia* via) {
-                // Reached through its contact land; spreads from its land image on this sheet.
-                viaLands.push_back(via->GetLand(m_sheet.GetType(), layer, 1));
-                CLand& contact = viaLands.back();
-                viaLands.push_back(m_sheet.GetLandImage(via, false));
-                CLand& image = viaLands.back();
-                add(via, &contact, contact.GetBoundingRect(), &image, image.GetBoundingRect(),
-                    via->GetLayerID(layer) != 0);
-            });
-    }
-    const std::size_t endVia = nodes.size();
-    if (wiring)
-        for (CHole* hole : DocumentHoles(m_sheet)) {
-            const CDRect rect = hole->GetBoundingRect();
-            add(hole, hole, rect, hole, rect, hole->GetLayerID(layer) != 0);
-        }
-
-    NetFill fill(std::move(nodes), std::move(rects), kSpreadMargin);
-    auto touches = [](const NetFill::Node& piece, const NetFill::Node& from) {
-        return NetFill::Touches(piece, from);
-    };
+    SheetCopperFill copper(m_sheet, false);
+    NetFill& fill = copper.Fill();
+    const auto touches = &SheetCopperFill::Touches;
     auto take = [&](NetFill::Node& piece) {
         VisitItem(*piece.item, Overloaded{
                                    [&](CVia& via) {
@@ -1892,14 +1850,14 @@ std::uint32_t CopperGroups::MakeGroup()
                                });
     };
 
-    for (int i = 0; i < static_cast<int>(firstVia); ++i) {
+    for (int i = 0; i < copper.FirstVia(); ++i) {
         if (fill[i].done)
             continue;
         m_sheet.NetIDCounter() += 256;
         fill[i].item->SetID(m_sheet.NetIDCounter());
         fill.Spread(i, touches, take);
     }
-    for (int i = static_cast<int>(firstVia); i < static_cast<int>(endVia); ++i) {
+    for (int i = copper.FirstVia(); i < copper.EndVia(); ++i) {
         if (fill[i].done)
             continue;
         m_sheet.NetIDCounter() += 256;

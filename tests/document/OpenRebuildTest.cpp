@@ -5,6 +5,7 @@
 #include "document/check/BoardConsistency.h"
 #include "document/file/DocumentFile.h"
 #include "document/StepCheck.h"
+#include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/items/Via.h"
 #include "model/net/NetLine.h"
@@ -16,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <tuple>
 
@@ -102,5 +104,81 @@ TEST_F(OpenRebuildIdsTest, AFileWhoseIdsWouldWrapRoundIsGroupedAfresh)
             EXPECT_LT(sheet.GetNextNetLine(pos)->GetID(), 0xFF000000u) << (nets ? "with nets" : "without nets");
     }
 }
+
+// Damaged files whose ids do not fit their copper: the open groups them afresh, as a rebuild groups
+// them, with the project's nets and without them; and the board then saved is saved again as it
+// was read.
+struct MisfitRow
+{
+    const char* name;
+    std::function<void(CVELTADoc&)> damage;
+};
+
+void PrintTo(const MisfitRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+// The item of the kind on the sheet whose rectangle holds the point.
+CItemBase* ItemAt(CVELTADoc& d, int layer, int kind, const CDPoint& at)
+{
+    CSheet& sheet = *d.GetBoard().GetBoardSheet(layer);
+    for (POSITION pos = sheet.GetFirstItemPos(kind); pos;)
+        if (CItemBase* item = sheet.GetNextItem(kind, pos); item->GetBoundingRect().PtInRect(at))
+            return item;
+    ADD_FAILURE() << "no item of kind " << kind << " at (" << at.x << ", " << at.y << ")";
+    return nullptr;
+}
+
+// An id of the sheet's W-layer that no group carries.
+std::uint32_t UnusedId(CVELTADoc& d, int layer)
+{
+    return 0x7F00u | static_cast<std::uint32_t>(d.GetBoard().GetBoardSheet(layer)->GetWLayer());
+}
+
+const MisfitRow kMisfitRows[] = {
+    // The land alone takes the id of net A's track.
+    {"OneIdOnCopperApart",
+     [](CVELTADoc& d) {
+         const std::uint32_t a = ItemAt(d, kTop, KIND_LINE, CDPoint(10, 5))->GetID();
+         ItemAt(d, kTop, KIND_LAND, CDPoint(90, 40))->SetID(a);
+     }},
+    // The middle of net A's track takes an id of its own.
+    {"TwoIdsOnTouchingCopper",
+     [](CVELTADoc& d) { ItemAt(d, kTop, KIND_LINE, CDPoint(25, 3))->SetID(UnusedId(d, kTop)); }},
+    // The via at the end of net B's track carries another id on the solder side than its track.
+    {"AViaUnderAnotherIdThanItsTrack",
+     [](CVELTADoc& d) {
+         auto* via = static_cast<CVia*>(ItemAt(d, LAYER_MAX, KIND_VIA, CDPoint(15, 50)));
+         const int wLayer = d.GetBoard().GetBoardSheet(kBottom)->GetWLayer();
+         via->SetLayerID(UnusedId(d, kBottom), wLayer);
+     }},
+};
+
+class OpenMisfitIdsTest : public RoutedBoardFixture, public testing::WithParamInterface<std::tuple<MisfitRow, bool>>
+{
+};
+
+TEST_P(OpenMisfitIdsTest, AFileWhoseIdsDoNotFitItsCopperIsGroupedAfresh)
+{
+    const auto& [row, nets] = GetParam();
+    std::unique_ptr<CVELTADoc> built = RoutedBoard();
+    BoardConsistency::RebuildFromScratch(*built);
+    row.damage(*built);
+    ASSERT_NE(BoardConsistency(*built).Differences(), "") << "the damage fits the copper";
+    Saved(*built);
+    host.project->useNetList = nets;
+    std::unique_ptr<CVELTADoc> opened = Reopened();
+    EXPECT_EQ(BoardConsistency(*opened).Differences(), "");
+    const std::string read = Saved(*opened);
+    std::unique_ptr<CVELTADoc> again = Reopened();
+    EXPECT_TRUE(Saved(*again) == read) << "the board grouped afresh is not saved as it was read";
+}
+
+INSTANTIATE_TEST_SUITE_P(Damage, OpenMisfitIdsTest, testing::Combine(testing::ValuesIn(kMisfitRows), testing::Bool()),
+                         [](const testing::TestParamInfo<std::tuple<MisfitRow, bool>>& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) ? "WithNets" : "WithoutNets");
+                         });
 
 } // namespace open_rebuild

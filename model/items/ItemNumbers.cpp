@@ -130,16 +130,14 @@ bool ItemNumbers::Carried(CItemBase& item)
         [](CText& text) { return TextCarried(text); },
         [](CTer& ter) { return Point(ter.GetPoint()) && TextCarried(*ter.GetNoText()); },
         [](CSur& sur) { return SurCarried(sur); },
+        // A part is judged by its own place and names: the items it holds are measured in its own
+        // frame, and the part routines bound what they do with numbers past any board.
         [](CPart& part) {
             if (!Point(part.GetOrg()) || !Angle(part.GetStoredAngle()))
                 return false;
             for (const CText* text : {part.GetPartNameText(), part.GetRefNameText(), part.GetValNameText()})
                 if (!TextCarried(*text))
                     return false;
-            for (int kind : {KIND_LINE, KIND_ARC, KIND_LAND, KIND_HOLE, KIND_TEXT, KIND_TER, KIND_SUR, KIND_VIA})
-                for (CItemBase* held : *part.ListOf(kind))
-                    if (!Carried(*held))
-                        return false;
             return true;
         },
     });

@@ -27,7 +27,7 @@ public:
     // A diameter, width or radius: zero, or a finite magnitude from kSmallest to kFarthest.
     static bool Size(double size);
 
-    // Whether every number of the item and of what it holds (a part's items and texts, a
+    // Whether every number of the item and of what it holds (a part's place and name texts, a
     // surface's outline, windows and texts, a name text) is carried.
     static bool Carried(CItemBase& item);
 

@@ -28,7 +28,7 @@ public:
     // anything was deleted.
     int CleanNullItem();
     // Deletes the items whose numbers the model cannot carry (ItemNumbers::Carried), a part with
-    // any such item of its own, counting them into leftOut by kind.
+    // such a place or name, counting them into leftOut by kind.
     void CleanUncarried(ItemNumbers::LeftOut& leftOut);
     // Deletes the items lying wholly outside the board from the origin to extent: 1 when anything
     // was deleted.

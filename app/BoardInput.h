@@ -20,6 +20,7 @@
 #include "generated/CommandIds.h"
 #include "model/geometry/DPoint.h"
 #include "model/geometry/DRect.h"
+#include "model/items/ItemNumbers.h"
 #include "platform/Types.h"
 
 #include <map>
@@ -124,7 +125,10 @@ public:
     void EndClipboardWrite(bool cut, bool written) { m_edit.EndClipboardWrite(cut, written); }
     void DeleteSelection() { m_edit.DeleteSelection(); }
     std::string SelectionText() { return m_edit.SelectionText(); }
-    bool PasteText(const std::string& text, bool keepLayers) { return m_edit.PasteText(text, keepLayers); }
+    bool PasteText(const std::string& text, bool keepLayers, ItemNumbers::LeftOut* leftOut = nullptr)
+    {
+        return m_edit.PasteText(text, keepLayers, leftOut);
+    }
     void FlipRotate(int id, bool shift) { m_edit.FlipRotate(id, shift); }
     void NumericMove(const NumericMoveValues& values) { m_edit.NumericMove(values); }
     void DropPaste() { m_edit.DropPaste(); }

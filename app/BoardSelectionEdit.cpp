@@ -15,7 +15,9 @@
 #include "document/undo/UndoStore.h"
 #include "model/geometry/Angles.h"
 #include "model/items/ItemBase.h"
+#include "model/items/ItemNumbers.h"
 #include "model/sheet/Sheet.h"
+#include "model/sheet/SheetClean.h"
 #include "model/sheet/SheetTextFormat.h"
 #include "platform/Archive.h"
 
@@ -177,7 +179,7 @@ void BoardSelectionEdit::EndClipboardWrite(bool cut, bool written)
     m_port.InvalidateAll();
 }
 
-bool BoardSelectionEdit::PasteText(const std::string& text, bool keepLayers)
+bool BoardSelectionEdit::PasteText(const std::string& text, bool keepLayers, ItemNumbers::LeftOut* leftOut)
 {
     if (m_in.m_bInputBusy)
         return false;
@@ -220,6 +222,16 @@ bool BoardSelectionEdit::PasteText(const std::string& text, bool keepLayers)
         complete = false;
     }
     complete = complete && !layers.empty() && CountLayerHeads(text) == static_cast<int>(layers.size());
+    // Items whose numbers the model cannot carry are left out as a board file's reader leaves them
+    // out; a paste takes the text whole or not at all.
+    ItemNumbers::LeftOut uncarried;
+    for (auto& [layer, sheet] : layers)
+        SheetClean(*sheet).CleanUncarried(uncarried);
+    if (uncarried.Any()) {
+        complete = false;
+        if (leftOut)
+            *leftOut = uncarried;
+    }
     if (!complete) {
         if (m_bHadSelection)
             m_session.Select().MoveSetItems(SheetSet::Replaced, SheetSet::Selection, false, false);

@@ -4,6 +4,7 @@
 
 #include "model/geometry/DPoint.h"
 #include "model/geometry/DRect.h"
+#include "model/items/ItemNumbers.h"
 
 #include <string>
 
@@ -49,9 +50,9 @@ public:
     std::string SelectionText();
     // Paste of item text: the previous selection gives way; the layers read go to their own
     // selection sheets (keepLayers) or the current layer's, and float centred on the snapped
-    // cursor. False when the text held no complete layer (nothing pasted, the previous selection
-    // back).
-    bool PasteText(const std::string& text, bool keepLayers);
+    // cursor. False when the text held no complete layer, or held items whose numbers the model
+    // cannot carry (counted into leftOut when given): nothing pasted, the previous selection back.
+    bool PasteText(const std::string& text, bool keepLayers, ItemNumbers::LeftOut* leftOut = nullptr);
     // Flip (ID_FLIP_X, ID_FLIP_Y) or rotate (ID_ROTATE; shift: the other way) about the selection's centre.
     void FlipRotate(int id, bool shift);
     // The typed move: relative, the base point goes by the vector from where the move began;

@@ -8,6 +8,7 @@
 #include "app/ViewSurface.h"
 #include "document/board/Board.h"
 #include "document/select/Selection.h"
+#include "model/items/ItemNumbers.h"
 #include "model/services/ItemDialogs.h"
 #include "platform/J.h"
 #include "platform/Messages.h"
@@ -153,9 +154,16 @@ void ViewEdit::OnEditPaste(bool shift, bool fromShiftInsert)
         return;
     }
     bool pasted = false;
+    ItemNumbers::LeftOut leftOut;
     {
         const PasteWaitCursor wait;
-        pasted = input_.PasteText(*text, PasteKeepsLayers(shift, fromShiftInsert));
+        pasted = input_.PasteText(*text, PasteKeepsLayers(shift, fromShiftInsert), &leftOut);
+    }
+    if (!pasted && leftOut.Any()) {
+        ReportPaste(platform::Format(_J("クリップボードのデータには扱えない数値 (非数、無限大、範囲外) を持つ"
+                                        "アイテムがあるため貼り付けできません。\n%s").c_str(),
+                                     leftOut.Names().c_str()));
+        return;
     }
     if (!pasted) {
         ReportPaste(_J("クリップボードのデータを読み込めません"));

@@ -12,6 +12,7 @@
 #include "document/tables/BoardTables.h"
 #include "document/tables/OutputSections.h"
 #include "model/items/Hole.h"
+#include "model/items/ItemNumbers.h"
 #include "model/items/Part.h"
 #include "model/items/PartTerminals.h"
 #include "model/items/Ter.h"
@@ -62,6 +63,17 @@ void ReportMisplacedRecord(CArchive& ar, int layer)
     const std::string path = platform::PathToCp932(ar.GetPath()).value_or(ar.GetPath().string());
     AfxMessageBox(platform::Format(_J("基板ファイル %s のレイヤ情報が不正です (レイヤ %d)").c_str(),
                                    path.c_str(), layer),
+                  MB_ICONEXCLAMATION);
+}
+
+// Items whose numbers the model cannot carry were left out of the board; the user hears which,
+// once per open.
+void ReportLeftOut(const CArchive& ar, const ItemNumbers::LeftOut& leftOut)
+{
+    const std::string path = platform::PathToCp932(ar.GetPath()).value_or(ar.GetPath().string());
+    AfxMessageBox(platform::Format(_J("基板ファイル %s には扱えない数値 (非数、無限大、範囲外) を持つアイテムが"
+                                      "あったため、読み込みませんでした。\n%s").c_str(),
+                                   path.c_str(), leftOut.Names().c_str()),
                   MB_ICONEXCLAMATION);
 }
 
@@ -275,10 +287,12 @@ bool BoardFileIO::ReadBoardFile(CArchive& ar)
     if (!finite || view.left > width || view.right > width || view.top > height || view.bottom > height)
         m_doc.SetViewRect(CDRect(0.0, 0.0, width, height));
 
+    ItemNumbers::LeftOut leftOut;
     for (int layer = 0; layer < LAYER_MAX; ++layer) {
         CSheet& sheet = *m_doc.GetBoard().GetBoardSheet(layer);
         if (!SheetBinaryFormat(sheet).DataRead(ar, version))
             ReportMisplacedRecord(ar, layer);
+        SheetClean(sheet).CleanUncarried(leftOut);
         SheetClean(sheet).CleanNullItem();
     }
 
@@ -286,15 +300,18 @@ bool BoardFileIO::ReadBoardFile(CArchive& ar)
     ar.SideBuffer().clear();
     if (!SheetBinaryFormat(*m_doc.GetBoard().GetBoardSheet(LAYER_MAX)).DataRead(ar, version))
         ReportMisplacedRecord(ar, LAYER_MAX);
+    SheetClean(*m_doc.GetBoard().GetBoardSheet(LAYER_MAX)).CleanUncarried(leftOut);
     SheetClean(*m_doc.GetBoard().GetBoardSheet(LAYER_MAX)).CleanNullItem();
     SheetClean(*m_doc.GetBoard().GetBoardSheet(LAYER_MAX)).CleanDupItem();
 
     const int wireCount = m_doc.GetBoard().GetLayerStack().wireCount;
     // A file of an earlier version, or one whose ids were made for another wiring stack (the board
     // copied into a folder whose settings wire other layers), is grouped afresh: its ids and links
-    // would join copper of other layers. So is one whose ids would wrap round.
+    // would join copper of other layers. So is one whose ids would wrap round, and one that lost
+    // items above: their groups and the part sheet's terminal links no longer match what is left.
     const SavedStack saved = StackOfIds(m_doc.GetBoard());
-    if (version < kCurrentVersion || saved == SavedStack::Other || IdsLeaveNoRoom(m_doc.GetBoard())) {
+    if (version < kCurrentVersion || saved == SavedStack::Other || IdsLeaveNoRoom(m_doc.GetBoard()) ||
+        leftOut.Any()) {
         UngroupAll(m_doc.GetBoard());
     } else {
         if (saved == SavedStack::Unnumbered) {
@@ -363,6 +380,8 @@ bool BoardFileIO::ReadBoardFile(CArchive& ar)
 
     std::uint32_t endMarker = 0;
     ar >> endMarker;
+    if (leftOut.Any())
+        ReportLeftOut(ar, leftOut);
 
     // The terminals' net-line bits say whether they have links, as an edit leaves them: a bit
     // read from the file whose groups are gone goes, and the links made later set it again.

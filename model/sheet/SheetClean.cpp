@@ -8,6 +8,7 @@
 
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
+#include "model/items/ItemNumbers.h"
 #include "model/items/ItemVisit.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
@@ -538,6 +539,21 @@ int SheetClean::CleanNullItem()
             m_sheet.DeleteItemAt(KIND_SUR, here);
     }
     return m_sheet.GetItemCount() != before ? 1 : 0;
+}
+
+void SheetClean::CleanUncarried(ItemNumbers::LeftOut& leftOut)
+{
+    for (int kind :
+         {KIND_LINE, KIND_ARC, KIND_SUR, KIND_LAND, KIND_HOLE, KIND_TEXT, KIND_TER, KIND_VIA, KIND_PART}) {
+        CItemList& list = *m_sheet.ListOf(kind);
+        for (POSITION pos = list.GetHeadPosition(); pos;) {
+            const POSITION here = pos;
+            if (!ItemNumbers::Carried(*list.GetNext(pos))) {
+                m_sheet.DeleteItemAt(kind, here);
+                leftOut.Add(kind);
+            }
+        }
+    }
 }
 
 int SheetClean::CleanOutSideItem(const CDPoint& extent)

@@ -5,6 +5,7 @@
 
 #include "model/geometry/DPoint.h"
 #include "model/geometry/DRect.h"
+#include "model/items/ItemNumbers.h"
 
 #include <vector>
 
@@ -26,6 +27,9 @@ public:
     // their point), arcs without radius, empty texts and surfaces left without outline: 1 when
     // anything was deleted.
     int CleanNullItem();
+    // Deletes the items whose numbers the model cannot carry (ItemNumbers::Carried), a part with
+    // such a place or name, counting them into leftOut by kind.
+    void CleanUncarried(ItemNumbers::LeftOut& leftOut);
     // Deletes the items lying wholly outside the board from the origin to extent: 1 when anything
     // was deleted.
     int CleanOutSideItem(const CDPoint& extent);

@@ -1,6 +1,7 @@
 #include "app/VELTAView.h"
 
 #include "app/BoardInputView.h"
+#include "app/BoardPicture.h"
 #include "app/ViewClipboard.h"
 #include "app/ViewDisplay.h"
 #include "app/ViewDrawing.h"
@@ -47,6 +48,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
+#include <QRegion>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
@@ -68,7 +70,7 @@ int TruncInt(double v)
 } // namespace
 
 CVELTAView::CVELTAView(BoardSession& session, QWidget* parent)
-    : CZoomView(parent), session_(session), m_input(std::make_unique<BoardInput>(session, *this)),
+    : CZoomView(parent), session_(session), picture_(std::make_unique<BoardPicture>()), m_input(std::make_unique<BoardInput>(session, *this)),
       drawing_(
           std::make_unique<ViewDrawing>(session_.GetBoard(), session_.State(), session_.Snap(), *m_input)),
       edit_(std::make_unique<ViewEdit>(*this, *m_input, session_.GetBoard(), session_.Select())),
@@ -153,7 +155,9 @@ void CVELTAView::InvalidateBoardRect(const CDRect& rect)
         m_netFollow->start(0);
     if (bounded.isEmpty() && !device.isEmpty())
         return;
-    viewport()->update(bounded.toAlignedRect().adjusted(-3, -3, 3, 3));
+    const QRect area = bounded.toAlignedRect().adjusted(-3, -3, 3, 3);
+    picture_->Invalidate(area);
+    viewport()->update(area);
 }
 
 void CVELTAView::FollowNets()
@@ -315,7 +319,32 @@ void CVELTAView::OnDraw(platform::QPainterDrawContext& dc)
 {
     if (print_->IsPrinting())
         return;
-    drawing_->DrawBoard(dc);
+    BoardPicture::Mapping mapping;
+    mapping.width = viewport()->width();
+    mapping.height = viewport()->height();
+    mapping.scrollX = State().ScrollX();
+    mapping.scrollY = State().ScrollY();
+    mapping.logicalCx = State().Logical().cx;
+    mapping.logicalCy = State().Logical().cy;
+    mapping.deviceCx = State().Device().cx;
+    mapping.deviceCy = State().Device().cy;
+    const QRegion region = PaintRegion();
+    const QRegion stale = picture_->Stale(region, mapping, drawing_->ContentStamp());
+    if (!stale.isEmpty()) {
+        // Drawn as a paint of the window would draw it: black first, clipped to what is drawn.
+        QPainter painter(&picture_->Image());
+        for (const QRect& r : stale)
+            painter.fillRect(r, Qt::black);
+        painter.setClipRegion(stale);
+        platform::QPainterDrawContext picture(&painter, platform::QPainterDrawContext::Batched);
+        PrepareDC(picture);
+        drawing_->DrawBoard(picture);
+        picture_->Drawn(stale);
+    }
+    picture_->Show(*dc.Painter(), region);
+    // The overlay is drawn on the context as the board's drawing leaves it.
+    dc.SetCoordScale(session_.GetBoard().GetCoordScale());
+    dc.SetBkMode(TRANSPARENT);
     PaintXor(dc);
 }
 
@@ -636,6 +665,9 @@ int CVELTAView::ExecPopup(QMenu& menu, const QPoint& global)
 
 void CVELTAView::SetRepaintEnabled(bool enabled)
 {
+    // What changed meanwhile is drawn afresh once painting is back.
+    if (enabled)
+        picture_->InvalidateAll();
     viewport()->setUpdatesEnabled(enabled);
 }
 
@@ -687,6 +719,7 @@ int CVELTAView::ScrollBarExtent() const
 
 void CVELTAView::InvalidateAll()
 {
+    picture_->InvalidateAll();
     if (!m_netFollow->isActive())
         m_netFollow->start(0);
     viewport()->update();
@@ -803,6 +836,7 @@ void CVELTAView::ViewChanged()
 {
     zoom_->UpdateTrapDistance();
     zoom_->StoreVisibleRect();
+    picture_->InvalidateAll();
     viewport()->update();
 }
 

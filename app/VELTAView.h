@@ -25,6 +25,7 @@
 #include <vector>
 
 class BoardInputView;
+class BoardPicture;
 class BoardSession;
 class CItemBase;
 class QMenu;
@@ -207,6 +208,8 @@ private:
     int m_nRefNumber = 0;
 
     std::vector<XorEntry> m_xor;
+    // The board as last drawn: a paint draws only what went stale, then the overlay over it.
+    std::unique_ptr<BoardPicture> picture_;
     std::unique_ptr<BoardInput> m_input;
     std::unique_ptr<ViewDrawing> drawing_;
     std::unique_ptr<ViewEdit> edit_;

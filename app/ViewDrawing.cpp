@@ -21,7 +21,9 @@
 
 #include <QPainter>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -47,6 +49,63 @@ std::vector<int> ViewDrawing::DisplayedLayersBottomUp() const
     for (auto it = list.rbegin(); it != list.rend(); ++it)
         layers.push_back(it->second);
     return layers;
+}
+
+std::uint64_t ViewDrawing::ContentStamp() const
+{
+    std::uint64_t h = 14695981039346656037ull;
+    const auto put = [&h](std::uint64_t value) { h = (h ^ value) * 1099511628211ull; };
+    const auto putDouble = [&put](double value) { put(std::bit_cast<std::uint64_t>(value)); };
+    const auto putPoint = [&putDouble](const CDPoint& p) {
+        putDouble(p.x);
+        putDouble(p.y);
+    };
+    const auto putRect = [&putDouble](const CDRect& r) {
+        for (double v : {r.left, r.top, r.right, r.bottom})
+            putDouble(v);
+    };
+    const auto putSheet = [&put](CSheet* sheet) {
+        if (!sheet) {
+            put(0);
+            return;
+        }
+        const tagLAYER& layer = sheet->GetLayer();
+        put(layer.color);
+        put(layer.drawClass | layer.mirror << 8 | layer.display << 16);
+        put(static_cast<std::uint64_t>(sheet->GetItemCount()));
+        put(sheet->GetPartChanges());
+        for (int kind : {KIND_LINE, KIND_LAND, KIND_PART, KIND_ARC, KIND_VIA, KIND_TEXT, KIND_HOLE, KIND_SUR, KIND_TER})
+            put(sheet->GetStores(kind));
+    };
+    put(static_cast<std::uint64_t>(board_.GetCoordScale()));
+    for (const auto& [order, layer] : board_.GetDisplayList()) {
+        put(static_cast<std::uint64_t>(order) << 32 | static_cast<std::uint32_t>(layer));
+        putSheet(board_.GetBoardSheet(layer));
+        putSheet(board_.GetSelectionSheet(layer));
+    }
+    putSheet(board_.GetBoardSheet(LAYER_MAX));
+    putSheet(board_.GetSelectionSheet(LAYER_MAX));
+    put(input_.m_bShowNets ? 1 : 0);
+    if (input_.m_bShowNets) {
+        for (const auto& net : board_.GetNets()) {
+            put(net->GetRubberLines().size());
+            for (const auto& line : net->GetRubberLines()) {
+                putPoint(line->fromPoint);
+                putPoint(line->toPoint);
+            }
+        }
+    }
+    put(board_.IsGridShown() ? 1 : 0);
+    const tagGRID grid = snap_.GetGridPhase(-1);
+    for (double v : {grid.xPitch, grid.yPitch, grid.xOffset, grid.yOffset})
+        putDouble(v);
+    putPoint(board_.GetUserOrigin());
+    const CDSize size = board_.GetBoardSize();
+    putDouble(size.cx);
+    putDouble(size.cy);
+    putRect(page_.GetPageRect());
+    putRect(page_.GetPrintableRect());
+    return h;
 }
 
 void ViewDrawing::DrawBoard(platform::QPainterDrawContext& dc)

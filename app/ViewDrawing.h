@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QRectF>
 
+#include <cstdint>
 #include <vector>
 
 class Board;
@@ -46,6 +47,11 @@ public:
     static void DrawGridDots(platform::QPainterDrawContext& dc, const tagGRID& grid, double unitsPerMm,
                              const QRectF& area, QColor colour, int minPixels, bool mirrored);
     std::vector<int> DisplayedLayersBottomUp() const;
+    // A stamp of what DrawBoard reads besides the view's mapping: the displayed layers and their
+    // records, the count and stores of each drawn sheet, the nets shown, grid, origin and pages.
+    // A picture of the board kept from an equal stamp differs only where the document said the
+    // board changed.
+    std::uint64_t ContentStamp() const;
 
 private:
     void DrawOutlines(platform::DrawContext& dc);

@@ -163,6 +163,7 @@ void CZoomView::paintEvent(QPaintEvent* event)
     QPainter painter(viewport());
     painter.fillRect(event->rect(), Qt::black);
     painter.setClipRegion(event->region());
+    m_paintRegion = event->region();
     // Nothing reads the window's pixels while it is drawn, so figures may be written band by band.
     platform::QPainterDrawContext dc(&painter, platform::QPainterDrawContext::Batched);
     PrepareDC(dc);

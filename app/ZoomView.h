@@ -7,6 +7,7 @@
 
 #include <QAbstractScrollArea>
 #include <QPoint>
+#include <QRegion>
 
 #include <optional>
 
@@ -63,6 +64,8 @@ protected:
 
     // Makes the bars and the window follow the state.
     void SyncBars();
+    // The device region of the paint OnDraw is called for.
+    const QRegion& PaintRegion() const { return m_paintRegion; }
 
 private:
     void OnBarAction(bool vertical, int action);
@@ -71,4 +74,5 @@ private:
     ZoomState m_state;
     bool m_syncing = false; // the bars are being set from the state
     std::optional<QPoint> m_logicalCursor;
+    QRegion m_paintRegion;
 };

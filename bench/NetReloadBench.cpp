@@ -27,6 +27,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -116,7 +117,8 @@ void BM_Stages(benchmark::State& state)
         for (auto& net : nets)
             board.doc->GetBoard().AddNet(std::move(net));
         const double t2 = CpuMs();
-        board.doc->Nets().MergeSharedNets();
+        std::vector<std::string> merged;
+        board.doc->Nets().MergeSharedNets(merged);
         const double t3 = CpuMs();
         board.doc->Parts().BuildPartList(false);
         const double t4 = CpuMs();

@@ -170,7 +170,8 @@ void DesignRuleCheck::OnDesignRuleCheck()
 
     const bool sides = choice.componentSide || choice.solderSide;
     if (choice.copperMode != 0 || sides) {
-        WaitCursor wait(m_mainFrame.Get());
+        // The wait cursor covers the checks only: the question before them and the result after
+        // them are answered with the normal cursor over the box, the menus and the board.
         run.PlanOutputLayers(CheckedPositions());
         bool occupied = false;
         for (int layer : run.outputLayers)
@@ -181,6 +182,7 @@ void DesignRuleCheck::OnDesignRuleCheck()
             run.marking = answer != IDCANCEL;
             run.emptyFirst = answer == IDYES;
         }
+        WaitCursor wait(m_mainFrame.Get());
         run.output = choice.errorLayer;
         if (choice.copperMode != 0)
             CheckCopperClearance(run, groups);
@@ -204,6 +206,7 @@ void DesignRuleCheck::OnDesignRuleCheck()
         const bool shownNow = choice.showLayers && ShowMarkedLayers(run);
         if (errors || shownNow)
             m_board.BuildLayerLists();
+        wait.End();
         AfxMessageBox(message, MB_OK | (errors ? MB_ICONEXCLAMATION : MB_ICONINFORMATION));
         const bool shown = std::any_of(run.outputLayers.begin(), run.outputLayers.end(),
                                        [this](int layer) { return m_board.GetLayer(layer).display != 0; });

@@ -47,14 +47,27 @@
 #include <memory>
 #include <new>
 #include <set>
+#include <string>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 using docfile::FileError;
 using docfile::ReportFileError;
 
 namespace {
+
+std::string OneLineEach(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines) {
+        if (!text.empty())
+            text += '\n';
+        text += line;
+    }
+    return text;
+}
 
 // The whole file; false when it cannot be read to its end.
 bool ReadWholeFile(std::ifstream& in, std::string& text)
@@ -266,9 +279,14 @@ bool NetBinding::ReadNetList(const std::string& text, int format, const std::str
 void NetBinding::BindNets()
 {
     ForgetBinding();
-    MergeSharedNets();
+    // A large list may merge hundreds of nets: one box for the whole read, a line per merge,
+    // rather than a box to close for each.
+    std::vector<std::string> merged;
+    MergeSharedNets(merged);
     m_board.GetPartList().clear();
     MakeRubberLines();
+    if (!merged.empty())
+        AfxMessageBox(OneLineEach(merged), MB_OK);
 }
 
 CNet* NetBinding::GetNetAt(int index) const
@@ -287,7 +305,7 @@ std::string NetBinding::GetNetName(int id) const
     return _J("未定義");
 }
 
-void NetBinding::MergeSharedNets()
+void NetBinding::MergeSharedNets(std::vector<std::string>& said)
 {
     ForgetBinding();
     // Each net is taken in list order and takes over every later net that shares a node with it,
@@ -364,7 +382,7 @@ void NetBinding::MergeSharedNets()
             candidates.erase(next);
             cursor = j;
             // Tells the user and takes over the nodes.
-            if (!net->DupCorrection(nets[j].get()))
+            if (!net->DupCorrection(nets[j].get(), said))
                 continue;
             gone[j] = 1;
             offerKeysOf(j);

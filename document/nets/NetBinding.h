@@ -54,8 +54,8 @@ public:
     // binds the terminals and builds the rubber lines. False, with a message, when no net was found.
     bool ReadNetList(const std::string& text, int format, const std::string& path);
     // Merges every later net that shares a node (reference and pin, without case) into the earlier
-    // one, with a message per merge.
-    void MergeSharedNets();
+    // one; adds a line per merge to `said`, in the order the merges happen.
+    void MergeSharedNets(std::vector<std::string>& said);
     // Binds each net's nodes to the terminals of the part list: at once when the list holds the
     // parts it was last bound from, each as it was then, and the nets are those it bound.
     void SetNetTerminals();
@@ -123,7 +123,8 @@ private:
     void SetNetsOn(bool on);
     // A file that could not be opened or read: said, nets off, and the views shown without them.
     void FailedToRead(const std::string& path, const std::string& reason);
-    // The common tail of a read on the document's present list.
+    // The common tail of a read on the document's present list; what the merges said is shown in
+    // one box at its end.
     void BindNets();
     // The lines made again when stale and nets are on; true when made. grouped: whether
     // MakeRubberLines grouped every wiring layer.

@@ -17,7 +17,6 @@
 #include "platform/Archive.h"
 #include "platform/Cp932.h"
 #include "platform/J.h"
-#include "platform/Messages.h"
 #include "platform/Numbers.h"
 
 #include <algorithm>
@@ -489,17 +488,16 @@ bool CNet::DupCorrection()
     return removed;
 }
 
-bool CNet::DupCorrection(CNet* other)
+bool CNet::DupCorrection(CNet* other, std::vector<std::string>& said)
 {
     if (!other || other == this)
         return false;
     for (const auto& node : m_Nodes) {
         if (!HoldsEqualNode(other->m_Nodes, *node))
             continue;
-        AfxMessageBox(platform::Format(_J("%sと%sが%s(%s)で同じネットになりました").c_str(),
-                                       m_strName.c_str(), other->m_strName.c_str(),
-                                       node->GetRefName().c_str(), node->GetPinName().c_str()),
-                      MB_OK);
+        said.push_back(platform::Format(_J("%sと%sが%s(%s)で同じネットになりました").c_str(),
+                                        m_strName.c_str(), other->m_strName.c_str(),
+                                        node->GetRefName().c_str(), node->GetPinName().c_str()));
         AddNode(other);
         return true;
     }

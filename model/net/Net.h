@@ -166,9 +166,10 @@ public:
     void GetSameNet(const std::vector<CNet*>& nets, std::vector<std::string>& report) const;
     // Removes repeated nodes; whether any was removed.
     bool DupCorrection();
-    // When the other net shares a node with this one, tells the user and takes over the other's
-    // nodes (the caller then deletes the other net); false when they share none.
-    bool DupCorrection(CNet* other);
+    // When the other net shares a node with this one, adds the line that tells the user to `said`
+    // and takes over the other's nodes (the caller then deletes the other net); false when they
+    // share none. The caller shows what a whole read merged at once.
+    bool DupCorrection(CNet* other, std::vector<std::string>& said);
 
     // --- Copper and rubber lines ---
     // The copper length of the first node's copper groups; 0 without nodes.

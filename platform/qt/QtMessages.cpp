@@ -5,6 +5,8 @@
 
 #include <QMessageBox>
 #include <QPushButton>
+#include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace platform {
@@ -67,12 +69,30 @@ QMessageBox::Icon BoxIcon(unsigned type)
     }
 }
 
+// A box taller than this many lines would run off the screen; QMessageBox does not scroll its text.
+constexpr qsizetype kShownLines = 20;
+
+// The text of the box: a long one shows its first lines and how many more there are, and keeps
+// every line in the box's detailed text, which scrolls.
+void SetBoxText(QMessageBox& box, const QString& text)
+{
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    if (lines.size() <= kShownLines) {
+        box.setText(text);
+        return;
+    }
+    QStringList shown = lines.first(kShownLines);
+    shown << QString::fromUtf8("（ほか %1 行。すべての行は詳細に）").arg(lines.size() - kShownLines);
+    box.setText(shown.join(QLatin1Char('\n')));
+    box.setDetailedText(text);
+}
+
 } // namespace
 
 void QtMessages::Prepare(QMessageBox& box, const std::string& text, const std::string& caption, unsigned type)
 {
-    box.setText(Cp932ToQString(text));
     box.setTextFormat(Qt::PlainText);
+    SetBoxText(box, Cp932ToQString(text));
     box.setWindowTitle(caption.empty() ? QString::fromUtf8("エラー") : Cp932ToQString(caption));
     box.setIcon(BoxIcon(type));
 

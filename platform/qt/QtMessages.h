@@ -1,6 +1,7 @@
 #pragma once
 // Message boxes shown with QMessageBox: CP932 text converted for display, buttons, icon and
-// default button taken from the type word, the answer given back as its ID code.
+// default button taken from the type word, the answer given back as its ID code. A text of many
+// lines shows its first lines and a count; all of them are in the box's scrolling detailed text.
 
 #include "platform/Messages.h"
 

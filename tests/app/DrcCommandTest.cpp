@@ -9,14 +9,19 @@
 #include "platform/J.h"
 #include "platform/Messages.h"
 #include "tests/app/AppFixture.h"
+#include "tests/app/UserFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QCursor>
 #include <QDialog>
 #include <QTest>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -73,6 +78,77 @@ TEST_F(DrcCommandTest, TheCommandRunsTheDialogAndTheCheck)
     frame->OnCommand(ID_DESIGN_RULE_CHECK);
     EXPECT_TRUE(opened);
     EXPECT_EQ(messages.Count(), 0u);
+}
+
+// Boxes recorded with the override cursor that stood while each was up.
+class CursorSeeingMessages : public platform::RecordingMessages
+{
+public:
+    int Show(const std::string& text, const std::string& caption, unsigned type) override
+    {
+        const QCursor* cursor = QApplication::overrideCursor();
+        waiting.push_back(cursor && cursor->shape() == Qt::WaitCursor);
+        return RecordingMessages::Show(text, caption, type);
+    }
+    std::vector<bool> waiting;
+};
+
+class DrcCursorTest : public UserFixture
+{
+protected:
+    void SetUp() override
+    {
+        UserFixture::SetUp();
+        platform::SetMessageService(&boxes);
+    }
+    void TearDown() override
+    {
+        UserFixture::TearDown();
+        platform::SetMessageService(nullptr);
+    }
+    CursorSeeingMessages boxes;
+};
+
+// The wait cursor covers the work only: every box the check shows (the question about an output
+// layer that holds markers, the result) is read with the normal cursor, and none is left behind.
+TEST_F(DrcCursorTest, NoBoxOfTheCheckShowsUnderTheWaitCursor)
+{
+    struct Row
+    {
+        const char* name;
+        double gap; // between two tracks of 2 mm on the first wiring layer
+        std::vector<const char*> boxes; // what the boxes of the second run say, in part
+    };
+    const Row rows[] = {
+        {"clean", 10.0, {"チェックＯＫ"}},
+        {"too close", 0.3, {"出力先のレイヤにはデータがあります", "エラー個所"}},
+    };
+    profile.SetInt("Tool", "DRCView", 0);
+    Start();
+    ShowActiveFrame();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CVELTADoc* doc = OpenBoardFile(std::string(row.gap < 1 ? "close" : "apart") + ".vbd");
+        ASSERT_NE(doc, nullptr);
+        const int first = doc->GetBoard().GetWireLayer(1);
+        doc->GetBoard().GetBoardSheet(first)->NewLine(CDPoint(10, 70), CDPoint(60, 70), 2, 0);
+        doc->GetBoard().GetBoardSheet(first)->NewLine(CDPoint(10, 70 + row.gap), CDPoint(60, 70 + row.gap), 2, 0);
+        // Twice: the second run finds the markers of the first on its output layer.
+        for (int run = 0; run < 2; ++run) {
+            boxes.Clear();
+            boxes.waiting.clear();
+            WhenDialog([](QDialog* d) { Click(d, CDialogBuilder::IdOk); });
+            ASSERT_TRUE(Choose("ツール", "デザインルールチェック..."));
+            ASSERT_TRUE(opened);
+            ASSERT_FALSE(boxes.Texts().empty());
+            EXPECT_EQ(boxes.waiting, std::vector<bool>(boxes.Count(), false)) << "run " << run;
+            EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "run " << run;
+        }
+        ASSERT_EQ(boxes.Count(), row.boxes.size());
+        for (std::size_t i = 0; i < row.boxes.size(); ++i)
+            EXPECT_NE(boxes.Entries()[i].text.find(platform::JLiteral(row.boxes[i])), std::string::npos)
+                << boxes.Entries()[i].text;
+    }
 }
 
 } // namespace

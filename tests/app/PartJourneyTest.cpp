@@ -955,6 +955,47 @@ TEST_F(PartJourneyTest, AChangedNetFileIsAskedAboutOnceNothingIsSelected)
     EXPECT_EQ(messages.Count(), 1u);
 }
 
+// A net list whose nets share nodes, read through ツール > プロジェクト and read again when the file
+// changes: each read tells every merge in one box, a line each, in the order of the merges.
+TEST_F(PartJourneyTest, TheMergesOfANetListReadAreToldInOneBox)
+{
+    const fs::path folder = root / "projects" / "merged";
+    const fs::path board = folder / "merged.vbd";
+    const fs::path net = folder / "merged.net";
+    ASSERT_NO_FATAL_FAILURE(StartANewBoard("merged"));
+    ASSERT_NO_FATAL_FAILURE(SaveAs(board));
+    const auto second = std::chrono::floor<std::chrono::seconds>(fs::file_time_type::clock::now());
+    WriteText(net, "*PADS-PCB\n*Net\n*Sig A U1.3 R1.1\n*Sig B R2.2 u1.3\n*Sig C R5.1\n*Sig D R2.2 R6.1\n"
+                   "*Sig E R6.1 R7.1\n*End\n");
+    fs::last_write_time(net, second + std::chrono::milliseconds(100));
+    messages.Clear();
+    ASSERT_NO_FATAL_FAILURE(MakeAProject(folder / "merged.vpj", board, "PADS", "merged.net"));
+    EXPECT_EQ(messages.Texts(), (std::vector<std::string>{_J("AとBがU1(3)で同じネットになりました\n"
+                                                             "AとDがR2(2)で同じネットになりました\n"
+                                                             "AとEがR6(1)で同じネットになりました")}));
+    ASSERT_NE(Doc()->Nets().GetNetAt(1), nullptr);
+    EXPECT_EQ(Doc()->Nets().GetNetAt(0)->GetNetName(), "A");
+    EXPECT_EQ(Doc()->Nets().GetNetAt(1)->GetNetName(), "C");
+    EXPECT_EQ(Doc()->Nets().GetNetAt(2), nullptr);
+
+    // The file written again; the view's look at it asks, and Yes reads it.
+    QTimer* look = nullptr;
+    for (QTimer* timer : View()->findChildren<QTimer*>())
+        if (timer->isActive() && timer->interval() == 10000)
+            look = timer;
+    ASSERT_NE(look, nullptr) << "the view's net-file timer is not running";
+    WriteText(net, "*PADS-PCB\n*Net\n*Sig X Q1.1 Q2.1\n*Sig Y q2.1 Q3.1\n*Sig Z Q3.1 Q4.1\n*Sig W Q5.1\n*End\n");
+    fs::last_write_time(net, second + std::chrono::milliseconds(600));
+    messages.Clear();
+    messages.QueueAnswer(IDYES);
+    QMetaObject::invokeMethod(look, "timeout");
+    QApplication::processEvents();
+    EXPECT_EQ(messages.Texts(), (std::vector<std::string>{
+                                    _J("ネットファイルが更新されています。再読込みしますか？"),
+                                    _J("XとYがQ2(1)で同じネットになりました\nXとZがQ3(1)で同じネットになりました"),
+                                }));
+}
+
 // A new user's terminals show what decides the nets: each terminal's cross and number in the
 // terminal layer's colour over the copper it stands on, a land or a track, at two zooms; in
 // white while it floats and once it is selected.

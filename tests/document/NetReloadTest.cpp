@@ -849,20 +849,60 @@ TEST_F(NetReloadTest, TwoNetsSharingANodeBecomeTheFirstOne)
     EXPECT_EQ(board->Nets().GetNetAt(1)->GetID(), 3u);
 }
 
+// However many nets one read merges, the user closes one box: a line per merge, in the order the
+// merges happen (a net that grew takes over nets sharing the nodes it took), none without a merge.
+TEST_F(NetReloadTest, TheMergesOfOneReadAreToldInOneBox)
+{
+    struct Row
+    {
+        const char* name;
+        const char* nets;
+        std::vector<const char*> lines;
+        std::vector<std::string> kept;
+    };
+    const Row rows[] = {
+        {"none", "*Sig A U1.3 R1.1\n*Sig B R2.2\n", {}, {"A", "B"}},
+        {"one", "*Sig A U1.3 R1.1\n*Sig B R2.2 u1.3\n*Sig C R5.1\n", {"AとBがU1(3)で同じネットになりました"}, {"A", "C"}},
+        {"three",
+         "*Sig A U1.3 R1.1\n*Sig B R2.2 u1.3\n*Sig C R5.1\n*Sig D R2.2 R6.1\n*Sig E R6.1 R7.1\n",
+         {"AとBがU1(3)で同じネットになりました", "AとDがR2(2)で同じネットになりました",
+          "AとEがR6(1)で同じネットになりました"},
+         {"A", "C"}},
+    };
+    std::time_t time = 1000;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        messages.Clear();
+        WriteNets(std::string("*PADS-PCB\n*Net\n") + row.nets + "*End\n", ++time);
+        board->Nets().ReloadNetFile(true);
+        EXPECT_EQ(Names(), row.kept);
+        if (row.lines.empty()) {
+            EXPECT_EQ(messages.Count(), 0u);
+            continue;
+        }
+        ASSERT_EQ(messages.Count(), 1u);
+        std::string text;
+        for (const char* line : row.lines)
+            text += (text.empty() ? "" : "\n") + platform::JLiteral(line);
+        EXPECT_EQ(messages.Last().text, text);
+        EXPECT_EQ(messages.Last().type & MB_TYPEMASK, MB_OK);
+    }
+}
+
 // --- The merge against the literal restart loop ---
 
 using NetList = std::vector<std::unique_ptr<CNet>>;
 
 // Takes the first net, takes over every later net sharing a node, and starts again from the head
-// after any merge.
-void LiteralMerge(NetList& nets)
+// after any merge; a line per merge in `said`.
+void LiteralMerge(NetList& nets, std::vector<std::string>& said)
 {
     for (std::size_t i = 0; i < nets.size();) {
         CNet* net = nets[i].get();
         net->DupCorrection();
         bool merged = false;
         for (std::size_t j = i + 1; j < nets.size();) {
-            if (net->DupCorrection(nets[j].get())) {
+            if (net->DupCorrection(nets[j].get(), said)) {
                 nets.erase(nets.begin() + static_cast<std::ptrdiff_t>(j));
                 merged = true;
             } else {
@@ -909,16 +949,15 @@ TEST_F(NetReloadTest, TheIndexedMergeMatchesTheRestartLoopOnRandomLists)
         for (const auto& net : reference)
             d->GetBoard().AddNet(std::make_unique<CNet>(*net));
 
-        messages.Clear();
-        LiteralMerge(reference);
-        const std::vector<std::string> expectedMessages = messages.Texts();
-        messages.Clear();
-        d->Nets().MergeSharedNets();
+        std::vector<std::string> expectedLines;
+        LiteralMerge(reference, expectedLines);
+        std::vector<std::string> lines;
+        d->Nets().MergeSharedNets(lines);
         NetList merged;
         for (int i = 0; d->Nets().GetNetAt(i); ++i)
             merged.push_back(std::make_unique<CNet>(*d->Nets().GetNetAt(i)));
         ASSERT_EQ(Dump(merged), Dump(reference)) << "round " << round;
-        ASSERT_EQ(messages.Texts(), expectedMessages) << "round " << round;
+        ASSERT_EQ(lines, expectedLines) << "round " << round;
     }
 }
 
@@ -990,7 +1029,8 @@ TEST_F(NetReloadTest, TheIndexedBindingMatchesTheLiteralLoopOnRandomBoards)
             net->SetID(static_cast<std::uint32_t>(i + 1));
             d->GetBoard().AddNet(std::move(net));
         }
-        d->Nets().MergeSharedNets();
+        std::vector<std::string> merged;
+        d->Nets().MergeSharedNets(merged);
         d->Parts().BuildPartList(false);
         const std::vector<std::string> indexed = Binding(*d);
         LiteralBind(*d);
@@ -1043,7 +1083,8 @@ TEST_P(NetBindStepsTest, BindingOnlyThePartsThatChangedMatchesTheLiteralLoop)
             net->SetID(static_cast<std::uint32_t>(i + 1));
             d->GetBoard().AddNet(std::move(net));
         }
-        d->Nets().MergeSharedNets();
+        std::vector<std::string> merged;
+        d->Nets().MergeSharedNets(merged);
         auto bind = [&] {
             if (follow)
                 d->Nets().MakeRubberLines();

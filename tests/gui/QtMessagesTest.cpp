@@ -7,7 +7,11 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QString>
+#include <QStringList>
 #include <QTimer>
+
+#include <string>
 
 using namespace platform;
 
@@ -89,4 +93,34 @@ TEST(QtMessages, ShowRunsTheBoxAndReturnsTheChosenButton)
             box->defaultButton()->click();
     });
     EXPECT_EQ(messages.Show(_J("実行しますか？"), "VELTA", MB_OKCANCEL | MB_DEFBUTTON2), IDCANCEL);
+}
+
+// A box of many lines stays on the screen: its first lines, then how many more, and every line in
+// the detailed text, which scrolls.
+TEST(QtMessages, ManyLinesGoToTheDetailedText)
+{
+    struct Row
+    {
+        int lines;
+        int shown;
+        int more; // 0: no count line and no detailed text
+    };
+    const Row rows[] = {{1, 1, 0}, {3, 3, 0}, {20, 20, 0}, {21, 20, 1}, {321, 20, 301}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.lines);
+        std::string text;
+        QStringList all;
+        for (int i = 1; i <= row.lines; ++i) {
+            const std::string line = "N" + std::to_string(i) + _J("と") + "M" + std::to_string(i);
+            text += (i > 1 ? "\n" : "") + line;
+            all << QStringLiteral("N%1").arg(i) + QString::fromUtf8("と") + QStringLiteral("M%1").arg(i);
+        }
+        QMessageBox box;
+        QtMessages::Prepare(box, text, "VELTA", MB_OK);
+        QStringList expected = all.first(row.shown);
+        if (row.more)
+            expected << QString::fromUtf8("（ほか %1 行。すべての行は詳細に）").arg(row.more);
+        EXPECT_EQ(box.text(), expected.join(QLatin1Char('\n')));
+        EXPECT_EQ(box.detailedText(), row.more ? all.join(QLatin1Char('\n')) : QString());
+    }
 }

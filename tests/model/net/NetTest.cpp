@@ -177,14 +177,14 @@ TEST_F(NetMergeTest, DupCorrectionMergesAnOverlappingNetAndSaysSo)
     auto other = MakeNetOf("+5V", {{"C2", "1"}, {"u1", "14"}, {"C1", "1"}});
     auto apart = MakeNetOf("GND", {{"U1", "7"}});
 
-    EXPECT_FALSE(net->DupCorrection(apart.get()));
-    EXPECT_EQ(messages.Count(), 0u);
+    std::vector<std::string> said;
+    EXPECT_FALSE(net->DupCorrection(apart.get(), said));
+    EXPECT_TRUE(said.empty());
 
-    EXPECT_TRUE(net->DupCorrection(other.get()));
-    ASSERT_EQ(messages.Count(), 1u);
-    // The first node of this net that the other holds names the place.
-    EXPECT_EQ(messages.Last().text, _J("VCCと+5VがU1(14)で同じネットになりました"));
-    EXPECT_EQ(messages.Last().type & MB_TYPEMASK, MB_OK);
+    EXPECT_TRUE(net->DupCorrection(other.get(), said));
+    // The first node of this net that the other holds names the place; the caller shows it.
+    EXPECT_EQ(said, (std::vector<std::string>{_J("VCCと+5VがU1(14)で同じネットになりました")}));
+    EXPECT_EQ(messages.Count(), 0u);
     EXPECT_EQ(NodesOf(*net), (Nodes{{"U1", "14"}, {"C1", "1"}, {"C2", "1"}}));
 }
 

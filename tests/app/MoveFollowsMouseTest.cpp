@@ -51,7 +51,7 @@ TEST_P(MoveRowsTest, TheSelectionFollowsEveryMoveAfterTheBasePoint)
         CSheet& sheet = *doc.GetBoard().GetBoardSheet(0);
         for (int y = 0; y < 40; ++y)
             for (int x = 0; x < 48; ++x)
-                sheet.NewLine(CDPoint(2.0 + 2.0 * x, 2.0 + 1.9 * y), CDPoint(3.0 + 2.0 * x, 2.0 + 1.9 * y), 0.3, 0);
+                sheet.NewLine(CDPoint(2.0 + 2.0 * x, 2.0 + 1.9 * y), CDPoint(3.0 + 2.0 * x, 2.0 + 1.9 * y), 2, 0);
     });
     ASSERT_NO_FATAL_FAILURE(OpenBoardWindow(file));
     ASSERT_TRUE(Choose("編集", "すべて選択"));

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <mutex>
 #include <numbers>
 #include <unordered_set>
@@ -1106,6 +1107,33 @@ int CNetLine::MakeNetID(std::uint32_t first, const std::vector<CItemBase*>& piec
                         const std::vector<CItemBase*>& vias, const std::vector<CItemBase*>& holes, int attr,
                         int wLayer, NetMemberIndex::FillShapes* shapes)
 {
+    std::uint32_t id = first;
+    int count = 0;
+    const auto take = [&id, wLayer](CItemBase* piece) {
+        VisitItem(*piece,
+                  Overloaded{
+                      [&](OneOf<CVia, CHole> auto& drilled) { drilled.SetLayerID(id, wLayer); },
+                      // The item's own id, as before (a terminal's SetID would set its number text's too).
+                      [&](OneOf<CLine, CLand, CPart, CArc, CText, CSur, CTer> auto& other) {
+                          other.CItemBase::SetID(id);
+                      },
+                  });
+    };
+    VisitFill(
+        pieces, vias, holes, attr, wLayer, false,
+        [&](CItemBase* seed) {
+            id = first + 256u * static_cast<std::uint32_t>(count++);
+            take(seed);
+        },
+        take, shapes);
+    return count;
+}
+
+void CNetLine::VisitFill(const std::vector<CItemBase*>& pieces, const std::vector<CItemBase*>& vias,
+                         const std::vector<CItemBase*>& holes, int attr, int wLayer, bool fresh,
+                         const std::function<void(CItemBase*)>& seed, const std::function<void(CItemBase*)>& reach,
+                         NetMemberIndex::FillShapes* shapes)
+{
     // The vias are seen as their lands on the W-layer.
     std::vector<NetFill::Node> nodes = NetFill::TakeNodes();
     std::vector<CDRect> rects = NetFill::TakeNodeRects();
@@ -1113,7 +1141,7 @@ int CNetLine::MakeNetID(std::uint32_t first, const std::vector<CItemBase*>& piec
     nodes.reserve(n);
     rects.reserve(n);
     auto add = [&](CItemBase* item, CItemBase* contact, const CDRect& rect, bool done) {
-        nodes.push_back({item, contact, contact, rect, done});
+        nodes.push_back({item, contact, contact, rect, done && !fresh});
         rects.push_back(rect);
     };
     NetMemberIndex::FillShapes ownShapes;
@@ -1142,37 +1170,21 @@ int CNetLine::MakeNetID(std::uint32_t first, const std::vector<CItemBase*>& piec
     const NetFill::Layout layout =
         nodes.size() >= kBoardOrderFrom ? NetFill::Layout::Spatial : NetFill::Layout::Given;
     NetFill fill(std::move(nodes), std::move(rects), 0.0, layout);
-    std::uint32_t id = first;
-    const int layer = wLayer;
     auto touches = [](const NetFill::Node& piece, const NetFill::Node& from) {
         return NetFill::Touches(piece, from);
     };
-    auto take = [&id, layer](NetFill::Node& piece) {
-        VisitItem(*piece.item,
-                  Overloaded{
-                      [&](OneOf<CVia, CHole> auto& drilled) { drilled.SetLayerID(id, layer); },
-                      // The item's own id, as before (a terminal's SetID would set its number text's too).
-                      [&](OneOf<CLine, CLand, CPart, CArc, CText, CSur, CTer> auto& other) {
-                          other.CItemBase::SetID(id);
-                      },
-                  });
-    };
-
-    int count = 0;
+    auto reached = [&reach](NetFill::Node& piece) { reach(piece.item); };
     for (int i = 0; i < fill.GetCount(); ++i) {
         if (fill.IsDone(i))
             continue;
-        NetFill::Node& seed = fill[i];
-        if (seed.item->GetKind() == KIND_HOLE)
+        NetFill::Node& first = fill[i];
+        if (first.item->GetKind() == KIND_HOLE)
             continue;
-        take(seed);
-        fill.Reach(i, touches, take);
-        ++count;
-        id += 256;
+        seed(first.item);
+        fill.Reach(i, touches, reached);
     }
     if (shapes)
         shapes->rects = fill.TakeRects();
-    return count;
 }
 
 CDRect CNetLine::GetSameIDItem(CNetLine* source)

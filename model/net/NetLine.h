@@ -208,6 +208,13 @@ public:
     static int MakeNetID(std::uint32_t first, const std::vector<CItemBase*>& pieces,
                          const std::vector<CItemBase*>& vias, const std::vector<CItemBase*>& holes, int attr,
                          int wLayer, NetMemberIndex::FillShapes* shapes = nullptr);
+    // The fill MakeNetID gives its ids through, giving none: each seed (a piece, then a via, not
+    // reached before; a hole is only reached) is told to `seed`, then each piece it reaches to
+    // `reach`. fresh: a piece that carries an id is reached as one without.
+    static void VisitFill(const std::vector<CItemBase*>& pieces, const std::vector<CItemBase*>& vias,
+                          const std::vector<CItemBase*>& holes, int attr, int wLayer, bool fresh,
+                          const std::function<void(CItemBase*)>& seed, const std::function<void(CItemBase*)>& reach,
+                          NetMemberIndex::FillShapes* shapes = nullptr);
     // Adds the source's members that carry this group's id (vias and holes on the source's W-layer);
     // returns the bounds.
     CDRect GetSameIDItem(CNetLine* source);

@@ -1828,7 +1828,7 @@ std::uint32_t CopperGroups::MakeGroup()
     ForEach<CSur>(m_sheet, KIND_SUR, [](CSur* sur) { sur->MakeSurLine(false); });
     m_sheet.NetIDCounter() = static_cast<std::uint32_t>(layer);
 
-    SheetCopperFill copper(m_sheet, false);
+    SheetCopperFill copper(m_sheet);
     NetFill& fill = copper.Fill();
     const auto touches = &SheetCopperFill::Touches;
     auto take = [&](NetFill::Node& piece) {

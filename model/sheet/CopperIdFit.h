@@ -1,9 +1,10 @@
 #pragma once
-// Whether the ids a positive wiring sheet's copper carries are those the full build of its groups
-// would give it, up to their numbers: touching copper (the sheet's pieces, the vias' lands and the
-// holes there) under one id, copper apart under ids of its own, no piece without one, and no id on
-// a hole that no copper reaches. A board file holds such ids unless it was damaged or made
-// elsewhere; the open groups one that does not afresh. A plane's regions are not looked at.
+// Whether the ids a positive wiring sheet's copper carries may be those the rebuild of its groups
+// gives, up to their numbers, as far as a fill piece by piece over its copper (the sheet's pieces,
+// the vias' lands and the holes there) can tell: no two ids on copper the fill joins, no piece
+// without one, and no id on copper the fill keeps apart unless a text among it may join it (the
+// rebuild's groups meet by tests of their own). A board file holds such ids unless it was damaged
+// or made elsewhere; the open groups one that does not afresh. A plane's regions are not looked at.
 
 class CSheet;
 

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-SheetCopperFill::SheetCopperFill(CSheet& sheet, bool fresh)
+SheetCopperFill::SheetCopperFill(CSheet& sheet)
 {
     const int layer = sheet.GetWLayer();
     const bool wiring = (sheet.GetType() & 0x1) != 0;
@@ -30,7 +30,7 @@ SheetCopperFill::SheetCopperFill(CSheet& sheet, bool fresh)
     // A piece reached as `contact` in `rect`, spreading from `spread` in `spreadRect`.
     auto add = [&](CItemBase* item, CItemBase* contact, const CDRect& rect, CItemBase* spread,
                    const CDRect& spreadRect, bool done) {
-        nodes.push_back({item, contact, spread, spreadRect, done && !fresh});
+        nodes.push_back({item, contact, spread, spreadRect, done});
         rects.push_back(rect);
     };
     for (int kind : kOwnIdKinds)

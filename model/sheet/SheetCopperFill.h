@@ -1,8 +1,7 @@
 #pragma once
 // The fill over a positive sheet's copper as the full build of its groups spreads it: the sheet's
 // own pieces in kind order, then every via of the board (reached through its contact land on the
-// layer, spreading from its land image there), then every hole. The full build gives ids through
-// it; the open asks through it whether the ids read are those the full build would give.
+// layer, spreading from its land image there), then every hole.
 
 #include "model/items/Land.h"
 #include "model/net/NetFill.h"
@@ -19,8 +18,8 @@ public:
     // Pieces of a sheet whose rectangles come this close are tested for contact when ids spread.
     static constexpr double kSpreadMargin = 1e-3;
 
-    // fresh: every piece is reached, whatever id it carries; else a piece with an id is done.
-    SheetCopperFill(CSheet& sheet, bool fresh);
+    // A piece that carries an id is done: the fill gives ids to the others.
+    explicit SheetCopperFill(CSheet& sheet);
     SheetCopperFill(const SheetCopperFill&) = delete;
     SheetCopperFill& operator=(const SheetCopperFill&) = delete;
 

@@ -241,7 +241,10 @@ void SurFill::MakeSurLine(bool force)
         CDPoint a, b;
         long long index;
     };
-    std::vector<Strip> strips;
+    // Their room is kept between fills: a part's fill of a hundred thousand lines would otherwise
+    // grow it afresh, page by page, at every read (a part's budget bounds it).
+    static thread_local std::vector<Strip> strips;
+    strips.clear();
     surscan::ScanCount count{0, 0, true};
     if (part && !refused)
         count = surscan::ScanFill(

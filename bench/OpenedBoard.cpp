@@ -15,7 +15,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <stdexcept>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace bench {
@@ -106,6 +108,32 @@ OpenedBoard::OpenedBoard(const std::string& name, const std::function<void(CVELT
     SaveAndOpen(std::move(made));
 }
 
+OpenedBoard::OpenedBoard(const std::string& name, const std::function<void(CVELTADoc&)>& fill, MadeApart)
+{
+    Prepare(name);
+    const pid_t child = ::fork();
+    if (child < 0)
+        throw std::runtime_error("no process to make the board in");
+    if (child == 0) {
+        int status = 0;
+        try {
+            auto made = std::make_unique<CVELTADoc>();
+            made->GetBoard().GetSettingFile().SetPath(Folder() / "board.bpf");
+            made->BoardIO().LoadSettings();
+            fill(*made);
+            SaveAndOpen(std::move(made));
+            m_doc.reset();
+        } catch (...) {
+            status = 1;
+        }
+        // The folders stay for the parent: no destructor runs here.
+        ::_exit(status);
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw std::runtime_error("the board could not be made apart");
+}
+
 OpenedBoard::OpenedBoard(int scale, bool placed, SyntheticBoard::Copper copper)
 {
     Prepare((copper == SyntheticBoard::Copper::Routed ? "routed-" : "") + std::to_string(scale));
@@ -157,6 +185,41 @@ std::unique_ptr<CVELTADoc> OpenedBoard::Open()
     if (!doc->File().OnOpenDocument(m_file))
         return nullptr;
     return doc;
+}
+
+OpenedBoard::ApartOpen OpenedBoard::OpenApart(const std::function<long(CVELTADoc&)>& look)
+{
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return {};
+    const pid_t child = ::fork();
+    if (child < 0) {
+        ::close(fds[0]);
+        ::close(fds[1]);
+        return {};
+    }
+    if (child == 0) {
+        ::close(fds[0]);
+        ApartOpen result;
+        timespec from{}, to{};
+        ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &from);
+        std::unique_ptr<CVELTADoc> doc = Open();
+        ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &to);
+        if (doc) {
+            result.seconds = static_cast<double>(to.tv_sec - from.tv_sec) + 1e-9 * static_cast<double>(to.tv_nsec - from.tv_nsec);
+            result.looked = look ? look(*doc) : 0;
+        }
+        const bool written = ::write(fds[1], &result, sizeof result) == static_cast<ssize_t>(sizeof result);
+        ::_exit(written ? 0 : 1);
+    }
+    ::close(fds[1]);
+    ApartOpen result;
+    if (::read(fds[0], &result, sizeof result) != static_cast<ssize_t>(sizeof result))
+        result = {};
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return result;
 }
 
 int OpenedBoard::HoleLayer()

@@ -31,16 +31,32 @@ public:
     // master settings; the board is then saved, opened and saved again as above. name tells the
     // board's folder apart.
     OpenedBoard(const std::string& name, const std::function<void(CVELTADoc&)>& fill);
+    // The same board, made, saved, opened and saved again in a child process, and not opened here:
+    // the first Open() is the first this process makes of such a board, with none of the memory
+    // that making it took (what a user sees who starts the program on the file).
+    struct MadeApart
+    {
+    };
+    OpenedBoard(const std::string& name, const std::function<void(CVELTADoc&)>& fill, MadeApart);
     ~OpenedBoard();
     OpenedBoard(const OpenedBoard&) = delete;
     OpenedBoard& operator=(const OpenedBoard&) = delete;
 
-    // The opened document.
+    // The opened document (none when made apart).
     CVELTADoc& Doc() { return *m_doc; }
     // Hands the opened document over.
     std::unique_ptr<CVELTADoc> TakeDoc() { return std::move(m_doc); }
     // Opens the board file afresh into a new document; null when that failed.
     std::unique_ptr<CVELTADoc> Open();
+    // Opens the board file in a child process, a copy of this one, and returns the seconds of
+    // processor time the open took there, and what look (when given) found on the opened board;
+    // a negative time when the open failed.
+    struct ApartOpen
+    {
+        double seconds = -1.0;
+        long looked = 0;
+    };
+    ApartOpen OpenApart(const std::function<long(CVELTADoc&)>& look = {});
 
     // The board file (CP932) and its folder.
     const std::string& File() const { return m_file; }

@@ -13,6 +13,9 @@
 // and 90 degrees, their circles across every fill line and their strokes outside. Every record is a few hundred bytes to 16 KB and should read in well under 100 ms,
 // growing with the fill lines at most.
 
+#include "bench/OpenedBoard.h"
+#include "document/VELTADoc.h"
+#include "document/board/Board.h"
 #include "model/geometry/Angles.h"
 #include "model/items/Arc.h"
 #include "model/items/Part.h"
@@ -141,6 +144,100 @@ void BM_ArcRunBesideTenMetreSurfaceRecordRead(benchmark::State& state)
 }
 BENCHMARK(BM_ArcRunBesideTenMetreSurfaceRecordRead)
     ->ArgsProduct({{4, 16, 64}, {0, 45, 90}})
+    ->Unit(benchmark::kMillisecond);
+
+// A board of `parts` placed parts, each holding a square surface of 10 m on the top wiring layer,
+// hatched at the angle (degrees) with the turret of the board's table (3: 0.2 mm, 55,556 fill lines
+// each; 10: 1.0 mm), and terminal 1 on its corner: the board file of 20 parts is about 16 KB. The
+// board is made apart (OpenedBoard.h), so that nothing of its fill is in this process.
+void FillTenMetreHatchedParts(CVELTADoc& doc, int parts, int turret, double degrees)
+{
+    constexpr double kSide = 1e4;
+    auto& b = doc.GetBoard();
+    const int term = b.GetPartLayer(PL_TERM).layerA;
+    CSheet* viaParts = b.GetBoardSheet(LAYER_MAX);
+    for (int i = 0; i < parts; ++i) {
+        CPart part(CDPoint(0, 0), CDRect(0, 0, kSide, kSide), 1, 0, 0.0, 0);
+        part.SetPartName("PLANE");
+        part.NewSur(testing_support::PolygonSurface(
+                        {CDPoint(0, 0), CDPoint(kSide, 0), CDPoint(kSide, kSide), CDPoint(0, kSide)}, turret,
+                        degrees * kDegToRad))
+            ->SetLayerNo(0);
+        part.NewTer(CDPoint(0, 0), CText("1", CDPoint(0, 0), 0))->SetLayerNo(term);
+        part.Offset(CDPoint(10.0 * i, 0.0), true);
+        part.ModifyType(PART_PLACED, PART_PLACED);
+        viaParts->NewPart(part);
+    }
+}
+
+std::unique_ptr<bench::OpenedBoard> TenMetreHatchedPartsBoard(const benchmark::State& state)
+{
+    const int parts = static_cast<int>(state.range(0));
+    const int turret = static_cast<int>(state.range(1));
+    return std::make_unique<bench::OpenedBoard>(
+        "hatched-" + std::to_string(parts) + "-" + std::to_string(turret) + "-" + std::to_string(state.range(2)),
+        [&](CVELTADoc& doc) { FillTenMetreHatchedParts(doc, parts, turret, static_cast<double>(state.range(2))); },
+        bench::OpenedBoard::MadeApart{});
+}
+
+long PartFillLines(CVELTADoc& doc)
+{
+    long fill = 0;
+    CSheet* viaParts = doc.GetBoard().GetBoardSheet(LAYER_MAX);
+    for (POSITION pos = viaParts->GetFirstPartPos(); pos;) {
+        CPart* part = viaParts->GetNextPart(pos);
+        for (POSITION s = part->GetFirstSurPos(); s;)
+            fill += part->GetNextSur(s)->GetSurLineCount();
+    }
+    return fill;
+}
+
+// Each open the first of a process (a child of this one, which never opened the board): the
+// processor time of the open there.
+void BM_OpenTenMetreHatchedPartsFirst(benchmark::State& state)
+{
+    const std::unique_ptr<bench::OpenedBoard> board = TenMetreHatchedPartsBoard(state);
+    long fill = 0;
+    for (auto _ : state) {
+        const bench::OpenedBoard::ApartOpen opened = board->OpenApart(PartFillLines);
+        if (opened.seconds < 0) {
+            state.SkipWithError("open failed");
+            break;
+        }
+        state.SetIterationTime(opened.seconds);
+        fill = opened.looked;
+    }
+    state.counters["fill"] = static_cast<double>(fill);
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(board->Folder() / "board.vbd"));
+}
+BENCHMARK(BM_OpenTenMetreHatchedPartsFirst)
+    ->ArgsProduct({{1, 20}, {3, 10}, {0, 45}})
+    ->ArgNames({"parts", "turret", "deg"})
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+// The same boards opened one after another in this process.
+void BM_OpenTenMetreHatchedPartsAgain(benchmark::State& state)
+{
+    const std::unique_ptr<bench::OpenedBoard> board = TenMetreHatchedPartsBoard(state);
+    long fill = 0;
+    for (auto _ : state) {
+        std::unique_ptr<CVELTADoc> doc = board->Open();
+        if (!doc) {
+            state.SkipWithError("open failed");
+            break;
+        }
+        state.PauseTiming();
+        fill = PartFillLines(*doc);
+        doc.reset();
+        state.ResumeTiming();
+    }
+    state.counters["fill"] = static_cast<double>(fill);
+}
+BENCHMARK(BM_OpenTenMetreHatchedPartsAgain)
+    ->ArgsProduct({{1, 20}, {3, 10}, {0, 45}})
+    ->ArgNames({"parts", "turret", "deg"})
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

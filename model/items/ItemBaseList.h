@@ -90,6 +90,8 @@ public:
     {
         m_items.insert(m_items.begin(), other.m_items.begin(), other.m_items.end());
     }
+    // Exchanges the pointers of the two lists; positions stay valid, in the other list.
+    void Swap(CItemBaseList& other) { m_items.swap(other.m_items); }
     // A null position inserts at the head / at the tail.
     POSITION InsertBefore(POSITION pos, CItemBase* item)
     {

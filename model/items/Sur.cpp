@@ -308,6 +308,7 @@ void CSur::Delete()
     m_Arcs.RemoveAll();
     m_Windows.RemoveAll();
     m_SurLines.RemoveAll();
+    m_bFillHandedOver = false;
     FillLinesDeleted();
     m_Texts.RemoveAll();
     MarkDirty();
@@ -911,6 +912,7 @@ void CSur::SetFillLineIndex(std::unique_ptr<FillLineIndex> index)
 void CSur::DeleteSurLine()
 {
     m_SurLines.RemoveAll();
+    m_bFillHandedOver = false;
     FillLinesDeleted();
     m_nType &= ~SUR_FILLED;
     MarkDirty();

@@ -169,12 +169,20 @@ public:
     // What the fill was made from (SurFill::Source: the outline, windows, turret entry, angle and
     // type), kept with the fill version then: while neither has changed the fill lines are those a
     // fill made now would make (never stored or copied; empty when unknown).
-    void SetFillSource(std::string source)
+    // need: the fewest lines of a part's budget that let the fill be made (ScanCount::need).
+    void SetFillSource(std::string source, long long need = 0)
     {
         m_fillSource = std::move(source);
         m_nFillSourceVersion = m_nFillVersion;
         m_nRefusedBudget = -1;
+        m_nFillNeed = need;
     }
+    long long GetFillNeed() const { return m_nFillNeed; }
+    // The fill lines were handed over from the surface of a part just read, which this copy of it
+    // is about to be stored in place of (SurFill::TakeFill): the next non-forced fill keeps them
+    // when it would make the same lines, else makes its own (never stored or copied).
+    bool IsFillHandedOver() const { return m_bFillHandedOver; }
+    void SetFillHandedOver(bool handedOver) { m_bFillHandedOver = handedOver; }
     bool IsFillFrom(const std::string& source) const
     {
         return m_nRefusedBudget < 0 && IsSourceNow(source);
@@ -286,5 +294,7 @@ private:
     std::string m_fillSource; // never stored or copied
     std::uint32_t m_nFillSourceVersion = 0;
     long long m_nRefusedBudget = -1; // see SetFillRefused; -1 when the fill was not refused
+    long long m_nFillNeed = 0;       // see SetFillSource
+    bool m_bFillHandedOver = false;  // never stored or copied
     std::unique_ptr<FillLineIndex> m_fillIndex; // never stored or copied
 };

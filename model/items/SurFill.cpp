@@ -163,12 +163,22 @@ void SurFill::MakeSurLine(bool force)
     if (part) {
         budget = surscan::kMaxPartFillLines;
         source = Source(m_sur);
+        // Lines handed over to other surfaces are not theirs until a fill keeps them: the copy
+        // they were handed to would have none yet.
         for (POSITION pos = part->GetFirstSurPos(); pos;) {
             const CSur* other = part->GetNextSur(pos);
-            if (other != &m_sur)
+            if (other != &m_sur && !other->IsFillHandedOver())
                 budget -= other->GetSurLineCount();
         }
         budget = std::max(budget, 0LL);
+        if (m_sur.IsFillHandedOver()) {
+            m_sur.SetFillHandedOver(false);
+            if (m_sur.IsFillFrom(source) && m_sur.GetFillNeed() <= budget) {
+                if (!force)
+                    m_sur.ModifyType(SUR_FILLED, SUR_FILLED);
+                return;
+            }
+        }
         for (POSITION pos = part->GetFirstSurPos(); pos && !refused;)
             refused = part->GetNextSur(pos)->IsRefusedFrom(source, budget);
     }
@@ -231,7 +241,10 @@ void SurFill::MakeSurLine(bool force)
         CDPoint a, b;
         long long index;
     };
-    std::vector<Strip> strips;
+    // Their room is kept between fills: a part's fill of a hundred thousand lines would otherwise
+    // grow it afresh, page by page, at every read (a part's budget bounds it).
+    static thread_local std::vector<Strip> strips;
+    strips.clear();
     surscan::ScanCount count{0, 0, true};
     if (part && !refused)
         count = surscan::ScanFill(
@@ -262,7 +275,39 @@ void SurFill::MakeSurLine(bool force)
     if (part && tooLarge)
         m_sur.SetFillRefused(std::move(source), budget);
     else
-        m_sur.SetFillSource(!part || nega ? std::string() : std::move(source));
+        m_sur.SetFillSource(!part || nega ? std::string() : std::move(source), count.need);
+}
+
+void SurFill::TakeFill(CSur& from)
+{
+    if (from.IsFillTooLarge() || from.GetSurLineCount() == 0 || m_sur.GetSurLineCount() != 0)
+        return;
+    std::string source = Source(from);
+    if (!from.IsFillFrom(source))
+        return;
+    const long long need = from.GetFillNeed();
+    m_sur.FillLineList().Swap(from.FillLineList());
+    for (CItemBase* line : m_sur.FillLineList())
+        line->SetParent(&m_sur);
+    from.DeleteSurLine();
+    m_sur.SetFillSource(std::move(source), need);
+    m_sur.SetFillHandedOver(true);
+}
+
+void SurFill::HandOverFills(CPart& from, CPart& to)
+{
+    POSITION a = from.GetFirstSurPos(), b = to.GetFirstSurPos();
+    while (a && b) {
+        CSur* read = from.GetNextSur(a);
+        SurFill(*to.GetNextSur(b)).TakeFill(*read);
+    }
+}
+
+void SurFill::DropHandedOverFills(CPart& part)
+{
+    for (POSITION pos = part.GetFirstSurPos(); pos;)
+        if (CSur* sur = part.GetNextSur(pos); sur->IsFillHandedOver())
+            sur->DeleteSurLine();
 }
 
 void SurFill::MakeSurLineIfStale()
@@ -280,8 +325,13 @@ std::string SurFill::Source(CSur& sur)
     // padding holds whatever its source held).
     ar << turret.shape << turret.size1 << turret.size2;
     sur.Serialize(ar, 6, 1);
-    const std::vector<std::uint8_t>& bytes = ar.Data();
-    return std::string(bytes.begin(), bytes.end());
+    std::string bytes(ar.Data().begin(), ar.Data().end());
+    // The surface's id, the record's first field, is not: the terminal ids give a part's surface
+    // its id after its fill was made for them.
+    constexpr std::size_t kIdAt = sizeof(turret.shape) + sizeof(turret.size1) + sizeof(turret.size2);
+    if (bytes.size() >= kIdAt + sizeof(std::uint32_t))
+        std::fill_n(bytes.begin() + kIdAt, sizeof(std::uint32_t), '\0');
+    return bytes;
 }
 
 // ---------------------------------------------------------------------------------------------

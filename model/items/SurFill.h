@@ -10,6 +10,7 @@
 class CArchive;
 class CItemBase;
 class CLine;
+class CPart;
 class CSur;
 
 class SurFill
@@ -30,6 +31,16 @@ public:
     // surfaces; any other, and a negative one (whose fill lines the grouping numbers), is always
     // made again.
     void MakeSurLineIfStale();
+    // This surface, a copy of `from` (the surface of a part just read, filled for its terminal
+    // ids) about to be stored in its place, takes from's fill lines when they are still those its
+    // source makes: storing the copy fills it without a scan where its budget lets the same lines
+    // stand. A part of fills of some hundred thousand lines is then filled once per read, not
+    // twice.
+    void TakeFill(CSur& from);
+    // The same for every surface of the part and its copy, in list order.
+    static void HandOverFills(CPart& from, CPart& to);
+    // Fill lines handed over that no fill has kept go: the part holds what storing its copy made.
+    static void DropHandedOverFills(CPart& part);
     // What a fill is made from: the outline and windows, the surface's turret entry, hatch angle
     // and type, as bytes.
     static std::string Source(CSur& sur);

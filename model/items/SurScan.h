@@ -316,6 +316,9 @@ struct ScanCount
     long long scanLines = 0;
     long long fillLines = 0;
     bool tooLarge = false; // the fill went beyond the limits: its lines are to be dropped
+    // The fewest fill lines a budget must allow for this fill to be made: the lines made before
+    // the last scan line (the budget is looked at before each scan line).
+    long long need = 0;
 };
 
 // Whether no scan line across the rectangle can give a fill line: every crossing lies between
@@ -364,6 +367,7 @@ ScanCount ScanFill(ScanTable& table, const CDRect& rect, double pitch, bool nega
             tooLarge = true;
             break;
         }
+        count.need = made;
         ++count.scanLines;
         // A scan line through a vertex would count the two items meeting there twice (or once
         // for a corner): it moves down, and the move carries into the following scan lines.

@@ -263,7 +263,7 @@ int CLibrary::ReadPartSub(CSheet* sheet, bool& damaged)
             for (const std::unique_ptr<CPart>& part : parts) {
                 if (renamed)
                     RenamePart(*part, trueName);
-                if (CPart* stored = sheet->NewPart(*part))
+                if (CPart* stored = sheet->NewReadPart(*part))
                     for (POSITION pos = stored->GetFirstSurPos(); pos;)
                         fillTooLarge = stored->GetNextSur(pos)->IsFillTooLarge() || fillTooLarge;
             }
@@ -443,7 +443,7 @@ int CLibrary::ReadPartOutline(CSheet* sheet)
                 }
                 RenamePart(*part, record.name);
                 part->SetID(static_cast<std::uint32_t>(count));
-                sheet->NewPart(*part);
+                sheet->NewReadPart(*part);
             }
         }
     } catch (const ArchiveError&) {

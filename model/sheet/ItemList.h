@@ -60,6 +60,12 @@ public:
     }
     // Exchanges the items of two positions; the nodes stay, so held positions stay valid.
     void SwapAt(POSITION a, POSITION b) { std::swap(m_items.GetAt(a), m_items.GetAt(b)); }
+    // Exchanges the items of the two lists (positions stay valid, in the other list).
+    void Swap(CItemList& other)
+    {
+        m_items.Swap(other.m_items);
+        m_placeHint = other.m_placeHint = nullptr;
+    }
     // Moves the item at pos to just after `after` (to the head when null); held positions stay
     // valid.
     void MoveAfter(POSITION pos, POSITION after) { m_items.MoveAfter(pos, after); }

@@ -10,6 +10,7 @@
 #include "model/items/PartComposer.h"
 #include "model/items/PartTerminalIds.h"
 #include "model/items/Sur.h"
+#include "model/items/SurFill.h"
 #include "model/items/Ter.h"
 #include "model/items/Text.h"
 #include "model/items/Via.h"
@@ -1307,6 +1308,19 @@ CLand* CSheet::GetHeadLand()
 CPart* CSheet::NewPart(const CPart& part)
 {
     return static_cast<CPart*>(StoreCopy(part));
+}
+
+CPart* CSheet::NewReadPart(CPart& part)
+{
+    const SheetKindOps* ops = FindSheetKind(KIND_PART);
+    if (!ops || !ops->copy || !ListOf(KIND_PART))
+        return NewPart(part);
+    std::unique_ptr<CItemBase> copy = ops->copy(part);
+    SurFill::HandOverFills(part, static_cast<CPart&>(*copy));
+    CPart* stored = static_cast<CPart*>(StoreItem(std::move(copy)));
+    if (stored)
+        SurFill::DropHandedOverFills(*stored);
+    return stored;
 }
 
 CPart* CSheet::NewPart(CDPoint origin, CDPoint corner1, CDPoint corner2, unsigned packageMax,

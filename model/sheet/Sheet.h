@@ -184,6 +184,9 @@ public:
     CTer* NewTer(const CTer& ter);
     CTer* NewTer(CDPoint point, const CText& number, int type);
     CPart* NewPart(const CPart& part);
+    // As NewPart for a part just read: the read part's fill lines go to its copy where storing the
+    // copy would make them again (SurFill::HandOverFills), so that they are not made twice.
+    CPart* NewReadPart(CPart& part);
     CPart* NewPart(CDPoint origin, CDPoint corner1, CDPoint corner2, unsigned packageMax,
                    unsigned packageScale, double angle, unsigned char type);
     CNetLine* NewNetLine(const CNetLine& group);

@@ -121,7 +121,7 @@ bool SheetBinaryFormat::DataRead(CArchive& ar, int version)
                         [&](KindTag<CPart>) {
                             CPart part;
                             part.Serialize(ar, version);
-                            if (CPart* stored = m_sheet.NewPart(part))
+                            if (CPart* stored = m_sheet.NewReadPart(part))
                                 for (POSITION pos = stored->GetFirstSurPos(); pos;)
                                     SurFill::ReportFillTooLarge(*stored->GetNextSur(pos), ar);
                         },

@@ -34,7 +34,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+// Named: the unity build puts this file beside others with constants of the same names.
+namespace read_part_fill {
 
 using testing_support::PartBoard;
 constexpr int kVersion = 6;
@@ -234,4 +235,4 @@ INSTANTIATE_TEST_SUITE_P(Parts, ReadPartFillTest, ::testing::ValuesIn(kCases),
                              return name;
                          });
 
-} // namespace
+} // namespace read_part_fill

@@ -1,17 +1,28 @@
 #include "model/sheet/CopperIdFit.h"
 
+#include "model/geometry/DRect.h"
 #include "model/items/Hole.h"
 #include "model/items/ItemBase.h"
 #include "model/items/Sur.h"
 #include "model/items/Via.h"
 #include "model/net/NetLine.h"
+#include "model/net/RectGrid.h"
 #include "model/sheet/Sheet.h"
 #include "model/sheet/SheetItems.h"
 #include "platform/AddressHash.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
+
+namespace {
+
+// Copper this far apart is apart to every contact test of the rebuild.
+constexpr double kApart = 1.0;
+
+} // namespace
 
 bool CopperIdFit::Fits()
 {
@@ -45,41 +56,57 @@ bool CopperIdFit::Fits()
                 holes.push_back(hole);
         });
 
-    // The fill joins what touches piece by piece; a rebuild joins those pieces and may join more
-    // (its groups meet by their own tests, which see a text by its frame). So copper the fill
-    // joins under two ids is certainly misnumbered; one id over copper the fill keeps apart is,
-    // unless a text may be what joins it.
+    // The rebuild starts from this fill: what it joins, the rebuild joins, so two ids on it are
+    // certainly wrong. The rebuild's groups then meet by tests of their own, which may join what
+    // the fill kept apart; but not copper with nothing else near.
     struct Component
     {
         std::uint32_t id = 0;
-        bool text = false;
+        CDRect rect;
     };
     std::vector<Component> components;
     bool fits = true;
     const auto note = [&](CItemBase* piece) {
         Component& c = components.back();
-        c.text = c.text || piece->GetKind() == KIND_TEXT;
+        // Plain bounds: a piece of no extent counts too.
+        const CDRect& r = piece->GetBoundingRect();
+        c.rect = CDRect(std::min(c.rect.left, r.left), std::min(c.rect.top, r.top), std::max(c.rect.right, r.right),
+                        std::max(c.rect.bottom, r.bottom));
         fits = fits && idOf(*piece) == c.id;
     };
     CNetLine::VisitFill(
         pieces, vias, holes, m_sheet.GetType(), layer, true,
         [&](CItemBase* seed) {
-            components.push_back({idOf(*seed), false});
+            components.push_back({idOf(*seed), seed->GetBoundingRect()});
             fits = fits && components.back().id != 0;
             note(seed);
         },
         note);
     if (!fits)
         return false;
-    // Per id, whether it stands on copper the fill found apart, with no text among it.
-    std::unordered_map<std::uint32_t, Component> byId;
+
+    // An id over several pieces of copper the fill found apart, one of which has nothing near.
+    std::unordered_map<std::uint32_t, int> pieceCount;
+    for (const Component& c : components)
+        ++pieceCount[c.id];
+    std::vector<CDRect> rects;
+    rects.reserve(components.size());
     for (const Component& c : components) {
-        auto [at, first] = byId.try_emplace(c.id, c);
-        if (!first) {
-            at->second.text = at->second.text || c.text;
-            if (!at->second.text)
-                return false;
-        }
+        CDRect rect = c.rect;
+        rect.InflateRect(kApart, kApart);
+        rects.push_back(rect);
+    }
+    RectGrid grid(rects);
+    grid.InsertAll(rects);
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        if (pieceCount[components[i].id] < 2)
+            continue;
+        bool near = false;
+        grid.Query(rects[i], [&](int other) {
+            near = near || (static_cast<std::size_t>(other) != i && rects[i].Meets(rects[other]));
+        });
+        if (!near)
+            return false;
     }
     return true;
 }

@@ -17,7 +17,8 @@ bool ScrolledOnly(const BoardPicture::Mapping& a, const BoardPicture::Mapping& b
 
 } // namespace
 
-QRegion BoardPicture::Stale(const QRegion& region, const Mapping& mapping, std::uint64_t stamp)
+QRegion BoardPicture::Stale(const QRegion& region, const Mapping& mapping, std::uint64_t stamp,
+                            std::uint64_t itemStamp)
 {
     const QRect all(0, 0, mapping.width, mapping.height);
     if (m_image.size() != all.size()) {
@@ -26,6 +27,10 @@ QRegion BoardPicture::Stale(const QRegion& region, const Mapping& mapping, std::
     }
     if (stamp != m_stamp)
         m_whole = true;
+    // Items changed where nobody said: no telling where.
+    if (itemStamp != m_itemStamp && !m_told)
+        m_whole = true;
+    m_told = false;
     if (!m_whole && mapping != m_mapping) {
         if (ScrolledOnly(mapping, m_mapping)) {
             // The pixels move as the window's own do; what comes into view is drawn.
@@ -44,6 +49,7 @@ QRegion BoardPicture::Stale(const QRegion& region, const Mapping& mapping, std::
     }
     m_mapping = mapping;
     m_stamp = stamp;
+    m_itemStamp = itemStamp;
     if (m_whole) {
         m_stale = QRegion(all);
         m_whole = false;

@@ -153,8 +153,11 @@ void CVELTAView::InvalidateBoardRect(const CDRect& rect)
     const QRectF bounded = device.intersected(QRectF(viewport()->rect()).adjusted(-8, -8, 8, 8));
     if (!m_netFollow->isActive())
         m_netFollow->start(0);
-    if (bounded.isEmpty() && !device.isEmpty())
+    if (bounded.isEmpty() && !device.isEmpty()) {
+        // Told, though nothing in the window shows it.
+        picture_->Invalidate(QRect());
         return;
+    }
     const QRect area = bounded.toAlignedRect().adjusted(-3, -3, 3, 3);
     picture_->Invalidate(area);
     viewport()->update(area);
@@ -329,7 +332,7 @@ void CVELTAView::OnDraw(platform::QPainterDrawContext& dc)
     mapping.deviceCx = State().Device().cx;
     mapping.deviceCy = State().Device().cy;
     const QRegion region = PaintRegion();
-    const QRegion stale = picture_->Stale(region, mapping, drawing_->ContentStamp());
+    const QRegion stale = picture_->Stale(region, mapping, drawing_->ContentStamp(), drawing_->ItemStamp());
     if (!stale.isEmpty()) {
         // Drawn as a paint of the window would draw it: black first, clipped to what is drawn.
         QPainter painter(&picture_->Image());

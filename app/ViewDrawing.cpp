@@ -51,61 +51,99 @@ std::vector<int> ViewDrawing::DisplayedLayersBottomUp() const
     return layers;
 }
 
+namespace {
+
+// FNV-1a over 64-bit words.
+class Stamp
+{
+public:
+    void Put(std::uint64_t value) { h_ = (h_ ^ value) * 1099511628211ull; }
+    void PutDouble(double value) { Put(std::bit_cast<std::uint64_t>(value)); }
+    void PutPoint(const CDPoint& p)
+    {
+        PutDouble(p.x);
+        PutDouble(p.y);
+    }
+    void PutRect(const CDRect& r)
+    {
+        for (double v : {r.left, r.top, r.right, r.bottom})
+            PutDouble(v);
+    }
+    std::uint64_t Value() const { return h_; }
+
+private:
+    std::uint64_t h_ = 14695981039346656037ull;
+};
+
+void PutLayerRecord(Stamp& stamp, CSheet* sheet)
+{
+    if (!sheet) {
+        stamp.Put(0);
+        return;
+    }
+    const tagLAYER& layer = sheet->GetLayer();
+    stamp.Put(layer.color);
+    stamp.Put(layer.drawClass | layer.mirror << 8 | layer.display << 16);
+}
+
+void PutItems(Stamp& stamp, CSheet* sheet)
+{
+    if (!sheet) {
+        stamp.Put(0);
+        return;
+    }
+    stamp.Put(static_cast<std::uint64_t>(sheet->GetItemCount()));
+    stamp.Put(sheet->GetPartChanges());
+    for (int kind : {KIND_LINE, KIND_LAND, KIND_PART, KIND_ARC, KIND_VIA, KIND_TEXT, KIND_HOLE, KIND_SUR, KIND_TER})
+        stamp.Put(sheet->GetStores(kind));
+}
+
+} // namespace
+
 std::uint64_t ViewDrawing::ContentStamp() const
 {
-    std::uint64_t h = 14695981039346656037ull;
-    const auto put = [&h](std::uint64_t value) { h = (h ^ value) * 1099511628211ull; };
-    const auto putDouble = [&put](double value) { put(std::bit_cast<std::uint64_t>(value)); };
-    const auto putPoint = [&putDouble](const CDPoint& p) {
-        putDouble(p.x);
-        putDouble(p.y);
-    };
-    const auto putRect = [&putDouble](const CDRect& r) {
-        for (double v : {r.left, r.top, r.right, r.bottom})
-            putDouble(v);
-    };
-    const auto putSheet = [&put](CSheet* sheet) {
-        if (!sheet) {
-            put(0);
-            return;
-        }
-        const tagLAYER& layer = sheet->GetLayer();
-        put(layer.color);
-        put(layer.drawClass | layer.mirror << 8 | layer.display << 16);
-        put(static_cast<std::uint64_t>(sheet->GetItemCount()));
-        put(sheet->GetPartChanges());
-        for (int kind : {KIND_LINE, KIND_LAND, KIND_PART, KIND_ARC, KIND_VIA, KIND_TEXT, KIND_HOLE, KIND_SUR, KIND_TER})
-            put(sheet->GetStores(kind));
-    };
-    put(static_cast<std::uint64_t>(board_.GetCoordScale()));
+    Stamp stamp;
+    stamp.Put(static_cast<std::uint64_t>(board_.GetCoordScale()));
     for (const auto& [order, layer] : board_.GetDisplayList()) {
-        put(static_cast<std::uint64_t>(order) << 32 | static_cast<std::uint32_t>(layer));
-        putSheet(board_.GetBoardSheet(layer));
-        putSheet(board_.GetSelectionSheet(layer));
+        stamp.Put(static_cast<std::uint64_t>(order) << 32 | static_cast<std::uint32_t>(layer));
+        PutLayerRecord(stamp, board_.GetBoardSheet(layer));
+        PutLayerRecord(stamp, board_.GetSelectionSheet(layer));
     }
-    putSheet(board_.GetBoardSheet(LAYER_MAX));
-    putSheet(board_.GetSelectionSheet(LAYER_MAX));
-    put(input_.m_bShowNets ? 1 : 0);
+    PutLayerRecord(stamp, board_.GetBoardSheet(LAYER_MAX));
+    PutLayerRecord(stamp, board_.GetSelectionSheet(LAYER_MAX));
+    stamp.Put(input_.m_bShowNets ? 1 : 0);
+    stamp.Put(board_.IsGridShown() ? 1 : 0);
+    const tagGRID grid = snap_.GetGridPhase(-1);
+    for (double v : {grid.xPitch, grid.yPitch, grid.xOffset, grid.yOffset})
+        stamp.PutDouble(v);
+    stamp.PutPoint(board_.GetUserOrigin());
+    const CDSize size = board_.GetBoardSize();
+    stamp.PutDouble(size.cx);
+    stamp.PutDouble(size.cy);
+    stamp.PutRect(page_.GetPageRect());
+    stamp.PutRect(page_.GetPrintableRect());
+    return stamp.Value();
+}
+
+std::uint64_t ViewDrawing::ItemStamp() const
+{
+    Stamp stamp;
+    for (const auto& entry : board_.GetDisplayList()) {
+        PutItems(stamp, board_.GetBoardSheet(entry.second));
+        PutItems(stamp, board_.GetSelectionSheet(entry.second));
+    }
+    PutItems(stamp, board_.GetBoardSheet(LAYER_MAX));
+    PutItems(stamp, board_.GetSelectionSheet(LAYER_MAX));
     if (input_.m_bShowNets) {
         for (const auto& net : board_.GetNets()) {
-            put(net->GetRubberLines().size());
+            stamp.Put(net->GetRubberLines().size());
             for (const auto& line : net->GetRubberLines()) {
-                putPoint(line->fromPoint);
-                putPoint(line->toPoint);
+                stamp.PutPoint(line->fromPoint);
+                stamp.PutPoint(line->toPoint);
             }
         }
     }
-    put(board_.IsGridShown() ? 1 : 0);
-    const tagGRID grid = snap_.GetGridPhase(-1);
-    for (double v : {grid.xPitch, grid.yPitch, grid.xOffset, grid.yOffset})
-        putDouble(v);
-    putPoint(board_.GetUserOrigin());
-    const CDSize size = board_.GetBoardSize();
-    putDouble(size.cx);
-    putDouble(size.cy);
-    putRect(page_.GetPageRect());
-    putRect(page_.GetPrintableRect());
-    return h;
+    return stamp.Value();
 }
 
 void ViewDrawing::DrawBoard(platform::QPainterDrawContext& dc)

@@ -47,11 +47,14 @@ public:
     static void DrawGridDots(platform::QPainterDrawContext& dc, const tagGRID& grid, double unitsPerMm,
                              const QRectF& area, QColor colour, int minPixels, bool mirrored);
     std::vector<int> DisplayedLayersBottomUp() const;
-    // A stamp of what DrawBoard reads besides the view's mapping: the displayed layers and their
-    // records, the count and stores of each drawn sheet, the nets shown, grid, origin and pages.
-    // A picture of the board kept from an equal stamp differs only where the document said the
-    // board changed.
+    // A stamp of what DrawBoard reads besides the view's mapping and the items: the displayed
+    // layers and their records, whether nets are shown, grid, origin and pages. A picture of the
+    // board kept from another stamp is all stale.
     std::uint64_t ContentStamp() const;
+    // A stamp of the items drawn: the count and stores of each drawn sheet and the rubber lines
+    // shown. An edit changes it and tells the view where; a change of it that nothing told about
+    // leaves the kept picture all stale.
+    std::uint64_t ItemStamp() const;
 
 private:
     void DrawOutlines(platform::DrawContext& dc);

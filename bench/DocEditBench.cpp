@@ -2,7 +2,8 @@
 // rectangle that selects everything and the same rectangle toggling it back, undo and redo of
 // moving everything, and the item snap under the cursor; and one-item edits as the board window
 // makes them (a track moved, a part put back) with their undo, whose cost should not grow with the
-// board. Arguments: the board's scale (1, 4, 16).
+// board. Arguments: the board's scale (1, 4, 16). The edits of one part in the middle of a board
+// with a net list (BM_PartEdits) run at scale 16 only with --scale16 (several GB).
 
 #include "app/BoardInput.h"
 #include "bench/OpenedBoard.h"
@@ -30,6 +31,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <random>
@@ -484,6 +488,136 @@ void BM_PutBackOneRoutedPart(benchmark::State& state)
 }
 BENCHMARK(BM_PutBackOneRoutedPart)->ArgsProduct({{1, 4, 16}, {1}})->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
+// The edits a user makes on one part in the middle of the board, with the net list and its rubber
+// lines, as the board window makes them and timed from the event to the end of the view's refresh
+// of the rubber lines: a rectangle dragged round the part on its outline's layer (the release
+// timed, as select_ms) and Esc ending the selection (esc_ms); the part selected again, carried
+// 2.54 mm and dropped (drop_ms), the move's undo (undo_ms) and redo (redo_ms); the part selected
+// again and deleted (delete_ms) and the delete's undo (undo_delete_ms). Each should cost what the
+// part touches, not what the ground net spanning the board holds. The time is their sum.
+void BM_PartEdits(benchmark::State& state)
+{
+    WindowBoard b(static_cast<int>(state.range(0)), true);
+    using B = bench::SyntheticBoard;
+    b.doc->ToolBar().SelectLayer(B::kSilkA);
+    CSheet* viaParts = b.doc->GetBoard().GetBoardSheet(LAYER_MAX);
+    const CDPoint middle = b.Centre();
+    CDRect part;
+    double best = 1e300;
+    for (POSITION pos = viaParts->GetFirstPartPos(); pos;) {
+        const CDRect r = viaParts->GetNextPart(pos)->GetBoundingRect();
+        const double d = std::hypot((r.left + r.right) / 2 - middle.x, (r.top + r.bottom) / 2 - middle.y);
+        if (d < best) {
+            best = d;
+            part = r;
+        }
+    }
+    const CDPoint from(part.left - 1.0, part.top - 1.0);
+    const CDPoint to(part.right + 1.0, part.bottom + 1.0);
+    const CDPoint centre = WindowBoard::OnPixel(CDPoint((part.left + part.right) / 2, (part.top + part.bottom) / 2));
+    const CDPoint dropAt(centre.x + 2.54, centre.y);
+    CSheet* selectedParts = b.doc->Select().GetSetSheet(SheetSet::Selection, LAYER_MAX);
+    const auto drag = [&] {
+        b.input.OnMouseMove(0, WindowBoard::Device(from));
+        b.input.OnLButtonDown(board_input::MK_LBUTTON, WindowBoard::Device(from));
+        for (int i = 1; i <= 5; ++i)
+            b.input.OnMouseMove(board_input::MK_LBUTTON,
+                                WindowBoard::Device(CDPoint(from.x + (to.x - from.x) * i / 5,
+                                                            from.y + (to.y - from.y) * i / 5)));
+    };
+    const auto release = [&] { b.input.OnLButtonUp(0, WindowBoard::Device(to)); };
+    const auto selectPart = [&] {
+        drag();
+        release();
+        return selectedParts->GetFirstPartPos() != nullptr;
+    };
+    const auto undo = [&] {
+        b.doc->Undo().OnEditUndo();
+        b.FollowNets();
+    };
+    const auto redo = [&] {
+        b.doc->Undo().OnEditRedo();
+        b.FollowNets();
+    };
+    const char* names[] = {"select_ms", "esc_ms", "drop_ms", "undo_ms", "redo_ms", "delete_ms", "undo_delete_ms"};
+    double sums[7] = {};
+    const auto fail = [&](const char* what) { state.SkipWithError(what); };
+    for (auto _ : state) {
+        double ms[7] = {};
+        drag();
+        ms[0] = Millis(release);
+        if (selectedParts->GetFirstPartPos() == nullptr)
+            return fail("the rectangle took no part");
+        ms[1] = Millis([&] {
+            b.Escape();
+            b.FollowNets();
+        });
+        if (!b.doc->Select().IsSelectionEmpty())
+            return fail("Esc did not end the selection");
+        if (!selectPart())
+            return fail("the rectangle took no part");
+        b.Click(centre, 0);
+        b.input.OnMouseMove(0, WindowBoard::Device(dropAt));
+        const std::uint64_t before = b.doc->Undo().CurrentGeneration();
+        ms[2] = Millis([&] {
+            b.Click(dropAt, 0);
+            b.FollowNets();
+        });
+        if (b.doc->Undo().CurrentGeneration() == before || !b.doc->Select().IsSelectionEmpty())
+            return fail("the move did not end as one step");
+        ms[3] = Millis(undo);
+        if (!b.doc->Undo().CanRedo())
+            return fail("the move was not undone");
+        ms[4] = Millis(redo);
+        if (b.doc->Undo().CanRedo())
+            return fail("the move was not redone");
+        undo();
+        if (!selectPart())
+            return fail("the rectangle took no part after undo");
+        ms[5] = Millis([&] {
+            b.input.DeleteSelection();
+            b.FollowNets();
+        });
+        if (!b.doc->Select().IsSelectionEmpty())
+            return fail("the delete did not end the selection");
+        ms[6] = Millis(undo);
+        if (!b.doc->Undo().CanRedo())
+            return fail("the delete was not undone");
+        double total = 0.0;
+        for (int i = 0; i < 7; ++i) {
+            sums[i] += ms[i];
+            total += ms[i];
+        }
+        state.SetIterationTime(total / 1000.0);
+    }
+    for (int i = 0; i < 7; ++i)
+        state.counters[names[i]] = benchmark::Counter(sums[i], benchmark::Counter::kAvgIterations);
+    state.counters["items"] = static_cast<double>(bench::BoardItemCount(*b.doc));
+}
+BENCHMARK(BM_PartEdits)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // The per-step check of a checked build is not what a user waits for.
+    setenv("VELTA_CHECK", "0", 0);
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--scale16") == 0)
+            benchmark::RegisterBenchmark("BM_PartEdits", BM_PartEdits)
+                ->Arg(16)
+                ->Unit(benchmark::kMillisecond)
+                ->UseManualTime()
+                ->Iterations(3);
+        else
+            args.push_back(argv[i]);
+    }
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1034,6 +1034,22 @@ bool HoldsSeed(const CNetLine& group)
     return MemberCount(group) != group.GetCount(7);
 }
 
+// Whether the item is the group's first seed: its first member but a hole, in the order of its
+// lists, which a fill of the group starts from.
+bool IsFirstSeed(CNetLine& group, const CItemBase* item)
+{
+    if (item->GetKind() == KIND_HOLE)
+        return false;
+    const CItemBase* first = nullptr;
+    group.VisitMembers([&](CItemBase* member, CItemBase*) {
+        if (member->GetKind() == KIND_HOLE)
+            return true;
+        first = member;
+        return false;
+    });
+    return first == item;
+}
+
 void SetMemberId(CItemBase* member, int layer, std::uint32_t id)
 {
     if (CVia* via = ItemAs<CVia>(member))
@@ -1113,6 +1129,7 @@ void CopperGroups::LeaveGroup(CItemBase* item, bool whole)
     if (!group)
         return;
     const CDRect was = group->GetBoundingRect();
+    const bool wasFirstSeed = !whole && IsFirstSeed(*group, item);
     group->RemoveItem(item);
     // An emptied group waits for the step's end (DropEmptyGroups), which unlinks its terminals:
     // their parts keep their ids and their links to the other groups, which the item's leaving
@@ -1129,7 +1146,7 @@ void CopperGroups::LeaveGroup(CItemBase* item, bool whole)
     if (whole)
         Reform(group, was);
     else
-        Split(group, item, was);
+        Split(group, item, was, wasFirstSeed);
 }
 
 void CopperGroups::LeaveDrilled(CItemBase* drill, std::uint32_t id)
@@ -1137,13 +1154,14 @@ void CopperGroups::LeaveDrilled(CItemBase* drill, std::uint32_t id)
     CNetLine* group = GroupOf(id);
     if (group && group->HasItem(drill)) {
         const CDRect was = group->GetBoundingRect();
+        const bool wasFirstSeed = IsFirstSeed(*group, drill);
         group->RemoveItem(drill);
         // An emptied group waits for the step's end (DropEmptyGroups), as before.
         if (group->IsEmpty())
             group->NoteEmptied();
         else if (!m_sheet.IsNega() && m_sheet.GetSheetType() == SHEET_BOARD && m_sheet.GetWLayer() != 0 &&
                  !StrandedAll(group))
-            Split(group, drill, was);
+            Split(group, drill, was, wasFirstSeed);
     }
     m_sheet.RemoveNetLineItem(id, drill);
 }
@@ -1168,13 +1186,13 @@ void CopperGroups::Strand(CNetLine* group, const std::vector<CItemBase*>& holes)
     }
 }
 
-void CopperGroups::Split(CNetLine* group, CItemBase* item, const CDRect& was)
+void CopperGroups::Split(CNetLine* group, CItemBase* item, const CDRect& was, bool wasFirstSeed)
 {
     // Only the members that touched the item can start pieces of their own: a search from them
     // finds the pieces without a fill of the whole group, which on a board-wide net is most of
     // the board.
     GroupPieces pieces(m_sheet, ViaPartSheet(m_sheet), HoleSheets(m_sheet), *group);
-    if (!pieces.Find(item)) {
+    if (!pieces.Find(item, wasFirstSeed)) {
         Reform(group, was);
         return;
     }

@@ -139,8 +139,9 @@ private:
     // Re-forms the group, an item having left it, by a fill of its members; `was` is the group's
     // rectangle before it left.
     void Reform(CNetLine* group, const CDRect& was);
-    // The group, an item having left it, split into the pieces its members still form.
-    void Split(CNetLine* group, CItemBase* item, const CDRect& was);
+    // The group, an item having left it, split into the pieces its members still form;
+    // `wasFirstSeed`: the item was the group's first seed.
+    void Split(CNetLine* group, CItemBase* item, const CDRect& was, bool wasFirstSeed);
     // The first group of the id, or null.
     CNetLine* GroupOf(std::uint32_t id);
     // Its position in the sheet's list, or none.

@@ -102,7 +102,7 @@ void GroupPieces::MembersNear(const CDRect& rect, std::vector<CItemBase*>& out)
             out.push_back(item);
 }
 
-bool GroupPieces::Touching(Node& node, std::vector<CItemBase*>& out)
+void GroupPieces::Touching(Node& node, std::vector<CItemBase*>& out, bool eitherWay)
 {
     m_near.clear();
     MembersNear(node.rect, m_near);
@@ -122,26 +122,47 @@ bool GroupPieces::Touching(Node& node, std::vector<CItemBase*>& out)
         const NetFill::Node piece{other.item, other.seen, other.seen, other.rect, false};
         const bool reached = NetFill::Touches(piece, from);
         // The fill's contact may depend on which side spreads (a via without a land here is never
-        // reached, yet reaches): the pieces then depend on the order of seeds.
-        if (reached != NetFill::Touches(from, piece))
-            return false;
+        // reached, yet reaches): such a pair is no path for the search, only noted.
+        if (reached != NetFill::Touches(from, piece)) {
+            m_oneWay.emplace_back(node.item, item);
+            if (eitherWay)
+                out.push_back(item);
+            continue;
+        }
         if (reached)
             out.push_back(item);
+    }
+}
+
+bool GroupPieces::OneWayPairsInside(int rest)
+{
+    for (const auto& [a, b] : m_oneWay) {
+        const int x = SetOf(a), y = SetOf(b);
+        if (x == y)
+            continue;
+        if (rest >= 0 && ((x == rest && y < 0) || (y == rest && x < 0)))
+            continue;
+        return false;
     }
     return true;
 }
 
-bool GroupPieces::Find(CItemBase* gone)
+
+bool GroupPieces::Find(CItemBase* gone, bool wasFirstSeed)
 {
     m_leaving.clear();
     m_stranded.clear();
+    m_oneWay.clear();
     Node& left = NodeOf(gone);
+    // Every member with contact either way: a path through the item may run in at one and out at
+    // another.
     std::vector<CItemBase*> starts;
-    if (!Touching(left, starts))
-        return false;
+    Touching(left, starts, true);
     // A member that touched nothing else, or one other, leaves the rest as it was.
     if (starts.size() < 2)
-        return true;
+        return m_oneWay.empty() || !wasFirstSeed;
+    // Only the pairs met from here on can part what the searches find.
+    m_oneWay.clear();
 
     for (CItemBase* start : starts) {
         Node& node = NodeOf(start);
@@ -164,11 +185,12 @@ bool GroupPieces::Find(CItemBase* gone)
             if (Root(set) != set || m_frontier[s].empty())
                 continue;
             ++growing;
-            CItemBase* item = m_frontier[s].back();
-            m_frontier[s].pop_back();
+            // Breadth first: the searches from the members around the item meet around it, where
+            // the copper closes its loops, before any wanders far along the group.
+            CItemBase* item = m_frontier[s].front();
+            m_frontier[s].pop_front();
             next.clear();
-            if (!Touching(NodeOf(item), next))
-                return false;
+            Touching(NodeOf(item), next);
             for (CItemBase* touched : next) {
                 if (touched == gone)
                     continue;
@@ -188,18 +210,20 @@ bool GroupPieces::Find(CItemBase* gone)
                 if (m_members[static_cast<std::size_t>(keep)].size() < m_members[static_cast<std::size_t>(join)].size())
                     std::swap(keep, join);
                 m_parent[static_cast<std::size_t>(join)] = keep;
-                for (auto* lists : {&m_frontier, &m_members}) {
-                    auto& into = (*lists)[static_cast<std::size_t>(keep)];
-                    auto& from = (*lists)[static_cast<std::size_t>(join)];
+                const auto moveInto = [keep, join](auto& lists) {
+                    auto& into = lists[static_cast<std::size_t>(keep)];
+                    auto& from = lists[static_cast<std::size_t>(join)];
                     into.insert(into.end(), from.begin(), from.end());
                     from.clear();
                     from.shrink_to_fit();
-                }
+                };
+                moveInto(m_frontier);
+                moveInto(m_members);
                 --sets;
             }
         }
         if (sets <= 1)
-            return true;
+            return m_oneWay.empty() || !wasFirstSeed;
         if (growing <= 1) {
             // The searches that ran out hold whole pieces; the one still growing, if any, holds
             // the rest of the group.
@@ -218,8 +242,11 @@ bool GroupPieces::Find(CItemBase* gone)
             const int keeper = first ? SetOf(first) : -1;
             const bool restLeaves =
                 rest >= 0 && keeper >= 0 && std::find(complete.begin(), complete.end(), keeper) != complete.end();
-            if ((rest >= 0 && !restLeaves) || growing == 0)
+            if ((rest >= 0 && !restLeaves) || growing == 0) {
+                if (!m_oneWay.empty() && (wasFirstSeed || !OneWayPairsInside(rest)))
+                    return false;
                 return Order(complete, rest);
+            }
         }
     }
 }

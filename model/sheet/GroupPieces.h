@@ -11,9 +11,18 @@
 // fill numbers them: the piece with the first seed (the first member but a hole, in list order)
 // keeps the id, a piece of holes only has no seed and leaves without an id (Stranded), and the
 // others take new ids in the order of their first seeds; when the first seed lies in a piece cut
-// off, the rest is searched whole, as it takes a new id. Where two members' contact tests disagree (a via without a land here is
-// reached by nothing, yet reaches), the pieces depend on the order of the fill: the search says
-// so and the caller fills the whole group.
+// off, the rest is searched whole, as it takes a new id.
+//
+// Where two members' contact tests disagree (a via without a land here is reached by nothing, yet
+// reaches; of two tracks of different widths, one's test may see the other and not the reverse),
+// the fill reaches one from the other one way only. The search spreads only where both tests agree
+// on contact and notes the pairs that agree on nothing. They leave its answer as it is where every
+// such pair lies within one piece, or joins the rest of the group to the copper not searched: a
+// piece that leaves then has no contact either way with anything outside it, and the rest is
+// still reached from the group's first seed through the members that touched the item (they all
+// meet again). Elsewhere, and where the item that left was the group's first seed (the one the
+// rest was reached from), the pieces depend on the order of the fill: the search says so and the
+// caller fills the whole group.
 
 #include "model/geometry/DRect.h"
 #include "model/items/Land.h"
@@ -22,6 +31,7 @@
 #include <cstddef>
 #include <deque>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class CItemBase;
@@ -39,9 +49,9 @@ public:
     GroupPieces& operator=(const GroupPieces&) = delete;
 
     // After `gone` (a line, arc, land, surface or text, still alive) was taken out of the group:
-    // finds the pieces that leave it. False when the search cannot tell; the group is untouched
-    // either way.
-    bool Find(CItemBase* gone);
+    // finds the pieces that leave it. `wasFirstSeed`: gone was the group's first seed. False when
+    // the search cannot tell; the group is untouched either way.
+    bool Find(CItemBase* gone, bool wasFirstSeed);
     // The pieces that leave the group, in the order of their new ids.
     const std::vector<std::vector<CItemBase*>>& Leaving() const { return m_leaving; }
     // The holes of the pieces of holes alone: no seed reaches them, so a fill gives them no id here.
@@ -62,8 +72,12 @@ private:
     // The node of a member, made on first use.
     Node& NodeOf(CItemBase* item);
     int Root(int set);
-    // The members the node touches, appended; false when a pair's tests disagree.
-    bool Touching(Node& node, std::vector<CItemBase*>& out);
+    // The members the node touches by both contact tests, appended; the pairs whose tests
+    // disagree noted in m_oneWay, and appended too where `eitherWay`.
+    void Touching(Node& node, std::vector<CItemBase*>& out, bool eitherWay = false);
+    // Whether the pairs noted in m_oneWay leave the search's pieces as they are: each within one
+    // search, or between the one still growing (`rest`, -1 for none) and a member none reached.
+    bool OneWayPairsInside(int rest);
     // The pieces that leave, in the fill's order: the complete ones but the one with the first
     // seed (the rest, when there is one, keeps the id).
     bool Order(const std::vector<int>& complete, int rest);
@@ -80,11 +94,13 @@ private:
     std::deque<CLand> m_viaLands;
     // Each search's union-find parent, frontier and members.
     std::vector<int> m_parent;
-    std::vector<std::vector<CItemBase*>> m_frontier;
+    std::vector<std::deque<CItemBase*>> m_frontier;
     std::vector<std::vector<CItemBase*>> m_members;
     std::vector<std::vector<CItemBase*>> m_leaving;
     std::vector<CItemBase*> m_stranded;
     std::vector<CItemBase*> m_near;
+    // The pairs of members whose contact tests disagree, as the search met them.
+    std::vector<std::pair<CItemBase*, CItemBase*>> m_oneWay;
     // How far a via's land may reach past the via's rectangle, from its centre.
     double m_viaReach = 0.0;
 };

@@ -4,6 +4,7 @@
 
 #include "bench/OpenedBoard.h"
 #include "document/VELTADoc.h"
+#include "document/check/BoardConsistency.h"
 #include "document/file/DocumentFile.h"
 #include "platform/FilePath.h"
 
@@ -45,6 +46,27 @@ void BM_OpenBoard(benchmark::State& state)
     state.SetComplexityN(board.SourceItems());
 }
 
+// The board grouped (every copper piece, via and hole with its group's id, as a board is once a
+// net list was read) and saved so: its open keeps the ids read, once it has checked them against
+// the copper.
+void BM_OpenGroupedBoard(benchmark::State& state)
+{
+    bench::OpenedBoard board(static_cast<int>(state.range(0)));
+    BoardConsistency::RebuildFromScratch(board.Doc());
+    if (!board.Doc().File().OnSaveDocument(board.File()))
+        state.SkipWithError("save failed");
+    board.TakeDoc().reset();
+    for (auto _ : state) {
+        std::unique_ptr<CVELTADoc> doc = board.Open();
+        if (!doc)
+            state.SkipWithError("open failed");
+        state.PauseTiming();
+        doc.reset();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(board.SourceItems());
+}
+
 BENCHMARK(BM_SaveBoard)
     ->Arg(1)
     ->Arg(4)
@@ -52,6 +74,12 @@ BENCHMARK(BM_SaveBoard)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oNLogN);
 BENCHMARK(BM_OpenBoard)
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(16)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oNLogN);
+BENCHMARK(BM_OpenGroupedBoard)
     ->Arg(1)
     ->Arg(4)
     ->Arg(16)

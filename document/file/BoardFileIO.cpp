@@ -71,8 +71,10 @@ void ReportMisplacedRecord(CArchive& ar, int layer)
 void ReportLeftOut(const CArchive& ar, const ItemNumbers::LeftOut& leftOut)
 {
     const std::string path = platform::PathToCp932(ar.GetPath()).value_or(ar.GetPath().string());
-    AfxMessageBox(platform::Format(_J("基板ファイル %s には扱えない数値 (非数、無限大、範囲外) を持つアイテムが"
-                                      "あったため、読み込みませんでした。\n%s").c_str(),
+    const std::string text =
+        _J("基板ファイル %s には扱えない数値 (非数、無限大、範囲外) を持つアイテムが") +
+        _J("あったため、読み込みませんでした。\n%s");
+    AfxMessageBox(platform::Format(text.c_str(),
                                    path.c_str(), leftOut.Names().c_str()),
                   MB_ICONEXCLAMATION);
 }

@@ -3,6 +3,7 @@
 #include "model/geometry/DRect.h"
 #include "model/items/Hole.h"
 #include "model/items/ItemBase.h"
+#include "model/items/ItemVisit.h"
 #include "model/items/Sur.h"
 #include "model/items/Via.h"
 #include "model/net/NetLine.h"
@@ -30,15 +31,13 @@ bool CopperIdFit::Fits()
         return true;
     const int layer = m_sheet.GetWLayer();
     // The id the piece carries for this sheet's groups.
-    const auto idOf = [layer](const CItemBase& item) -> std::uint32_t {
-        switch (item.GetKind()) {
-        case KIND_VIA:
-            return static_cast<const CVia&>(item).GetLayerID(layer);
-        case KIND_HOLE:
-            return static_cast<const CHole&>(item).GetLayerID(layer);
-        default:
-            return item.GetID();
-        }
+    const auto idOf = [layer](CItemBase& item) -> std::uint32_t {
+        std::uint32_t id = 0;
+        VisitItem(item, Overloaded{
+                            [&](OneOf<CVia, CHole> auto& drilled) { id = drilled.GetLayerID(layer); },
+                            [&](ItemClass auto& other) { id = other.GetID(); },
+                        });
+        return id;
     };
     // What a rebuild fills from: the sheet's pieces in kind order, every via, every hole (each
     // once).

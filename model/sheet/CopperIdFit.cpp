@@ -86,8 +86,11 @@ bool CopperIdFit::Fits()
 
     // An id over several pieces of copper the fill found apart, one of which has nothing near.
     std::unordered_map<std::uint32_t, int> pieceCount;
+    bool shared = false;
     for (const Component& c : components)
-        ++pieceCount[c.id];
+        shared = ++pieceCount[c.id] > 1 || shared;
+    if (!shared)
+        return true;
     std::vector<CDRect> rects;
     rects.reserve(components.size());
     for (const Component& c : components) {

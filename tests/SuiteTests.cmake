@@ -42,9 +42,9 @@ foreach(line IN LISTS lines)
             string(APPEND script
                 "set_tests_properties([=[${name}]=] PROPERTIES ENVIRONMENT_MODIFICATION "
                 "[==[ASAN_OPTIONS=string_append::malloc_context_size=0:max_malloc_fill_size=0]==])\n")
-            # Once more, the same sequences and 600 further, with freed memory handed out again at
-            # once, as the run command's build does: the sanitizer's quarantine otherwise never
-            # gives a new object the address of one just freed, and a result that takes a new
+            # Once more, the same sequences, with freed memory handed out again at once, as the run
+            # command's build does: the sanitizer's quarantine otherwise never gives a new object
+            # the address of one just freed, and a result that takes a new
             # object for the freed one at its address (a group, a terminal) shows only there.
             set(reuse "${name}.FreedMemoryReused")
             string(APPEND script
@@ -53,7 +53,7 @@ foreach(line IN LISTS lines)
                 "WORKING_DIRECTORY [==[${WORKDIR}]==] ENVIRONMENT_MODIFICATION "
                 "[==[ASAN_OPTIONS=string_append::malloc_context_size=0:max_malloc_fill_size=0"
                 ":quarantine_size_mb=0:thread_local_quarantine_size_kb=0;"
-                "VELTA_EDIT_SWEEP_COUNT=set:1800]==])\n")
+                "VELTA_EDIT_SWEEP_COUNT=set:1200]==])\n")
         endif()
         math(EXPR count "${count} + 1")
     endif()

@@ -186,33 +186,6 @@ void BM_ExplodePart(benchmark::State& state)
 }
 BENCHMARK(BM_ExplodePart)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// A net list for the synthetic board's eight-pin parts U1, U2, ...: pins 1 to 3 of each part
-// wired to pins 5 to 7 of the next, pins 4 of all parts one net and pins 8 another, as ground and
-// supply nets run over a whole board.
-std::string PartNetList(int parts)
-{
-    const int code = NETDIALECT_CR3000;
-    std::string text = NetDialect::MakeHead(code);
-    int number = 0;
-    auto add = [&](const std::string& name, const std::string& nodes) {
-        CNet net;
-        NetDialect(net).MakeNet(NETDIALECT_CR3000, name + ":" + nodes);
-        text += NetDialect::MakeString(net, code, ++number);
-    };
-    for (int i = 1; i < parts; ++i)
-        for (int pin = 1; pin <= 3; ++pin)
-            add("N" + std::to_string(i) + "_" + std::to_string(pin),
-                "U" + std::to_string(i) + "(" + std::to_string(pin) + "),U" + std::to_string(i + 1) + "(" +
-                    std::to_string(pin + 4) + "),");
-    for (int pin : {4, 8}) {
-        std::string nodes;
-        for (int i = 1; i <= parts; ++i)
-            nodes += "U" + std::to_string(i) + "(" + std::to_string(pin) + "),";
-        add(pin == 4 ? "GND" : "VCC", nodes);
-    }
-    return text + NetDialect::MakeTail(code);
-}
-
 // The net list the routed board's copper joins (SyntheticBoard::RoutedNets).
 std::string RoutedNetList(int parts)
 {
@@ -250,7 +223,7 @@ private:
 };
 
 // The board window's input machine over the board, on a view of the whole board, with a grid of a
-// pixel so that a click lands where it aims. With nets, the board's parts are wired by PartNetList
+// pixel so that a click lands where it aims. With nets, the board's parts are wired by SyntheticBoard::PartNetList
 // and the rubber lines shown.
 struct WindowBoard : DocBoard
 {
@@ -269,7 +242,7 @@ struct WindowBoard : DocBoard
                 ++parts;
             doc->Nets().SetProjectNetList(true);
             doc->Nets().ReadNetList(copper == bench::SyntheticBoard::Copper::Routed ? RoutedNetList(parts)
-                                                                                    : PartNetList(parts),
+                                                                                    : bench::SyntheticBoard::PartNetList(parts),
                                     NETDIALECT_CR3000, "bench.net");
         }
     }

@@ -7,6 +7,8 @@
 #include "model/items/Ter.h"
 #include "model/items/Text.h"
 #include "model/items/Via.h"
+#include "model/net/Net.h"
+#include "model/net/NetDialect.h"
 #include "model/startup/Startup.h"
 #include "platform/Numbers.h"
 
@@ -323,6 +325,30 @@ tagVIA SyntheticBoard::GetViaEntry(int number)
 tagTURRET SyntheticBoard::GetTurretEntry(int number)
 {
     return (number >= 0 && number <= TURRET_MAX) ? m_turrets[static_cast<std::size_t>(number)] : tagTURRET{};
+}
+
+std::string SyntheticBoard::PartNetList(int parts)
+{
+    const int code = NETDIALECT_CR3000;
+    std::string text = NetDialect::MakeHead(code);
+    int number = 0;
+    auto add = [&](const std::string& name, const std::string& nodes) {
+        CNet net;
+        NetDialect(net).MakeNet(NETDIALECT_CR3000, name + ":" + nodes);
+        text += NetDialect::MakeString(net, code, ++number);
+    };
+    for (int i = 1; i < parts; ++i)
+        for (int pin = 1; pin <= 3; ++pin)
+            add("N" + std::to_string(i) + "_" + std::to_string(pin),
+                "U" + std::to_string(i) + "(" + std::to_string(pin) + "),U" + std::to_string(i + 1) + "(" +
+                    std::to_string(pin + 4) + "),");
+    for (int pin : {4, 8}) {
+        std::string nodes;
+        for (int i = 1; i <= parts; ++i)
+            nodes += "U" + std::to_string(i) + "(" + std::to_string(pin) + "),";
+        add(pin == 4 ? "GND" : "VCC", nodes);
+    }
+    return text + NetDialect::MakeTail(code);
 }
 
 } // namespace bench

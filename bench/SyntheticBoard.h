@@ -72,6 +72,10 @@ public:
     // row); pins 4 and 8 of all parts one net over the whole board (GND). Each net's nodes as
     // "U<n>(<pin>)", in net order.
     static std::vector<std::pair<std::string, std::vector<std::string>>> RoutedNets(int parts);
+    // A net list (CR3000 dialect) for the eight-pin parts U1, U2, ...: pins 1 to 3 of each part
+    // wired to pins 5 to 7 of the next, pins 4 of all parts one net and pins 8 another, as ground
+    // and supply nets run over a whole board.
+    static std::string PartNetList(int parts);
     // The two wiring layers' board sheets and the via and part sheet, in the board file's order.
     std::vector<CSheet*> Sheets();
     CSheet& Layer(int layer) { return *m_sheets[static_cast<std::size_t>(layer)]; }

@@ -52,32 +52,6 @@ namespace {
 constexpr int kWidth = 1600;
 constexpr int kHeight = 1000;
 
-// The net list of DocEditBench's boards: pins 1 to 3 of each part wired to pins 5 to 7 of the
-// next, pins 4 of all parts one net and pins 8 another.
-std::string PartNetList(int parts)
-{
-    const int code = NETDIALECT_CR3000;
-    std::string text = NetDialect::MakeHead(code);
-    int number = 0;
-    auto add = [&](const std::string& name, const std::string& nodes) {
-        CNet net;
-        NetDialect(net).MakeNet(NETDIALECT_CR3000, name + ":" + nodes);
-        text += NetDialect::MakeString(net, code, ++number);
-    };
-    for (int i = 1; i < parts; ++i)
-        for (int pin = 1; pin <= 3; ++pin)
-            add("N" + std::to_string(i) + "_" + std::to_string(pin),
-                "U" + std::to_string(i) + "(" + std::to_string(pin) + "),U" + std::to_string(i + 1) + "(" +
-                    std::to_string(pin + 4) + "),");
-    for (int pin : {4, 8}) {
-        std::string nodes;
-        for (int i = 1; i <= parts; ++i)
-            nodes += "U" + std::to_string(i) + "(" + std::to_string(pin) + "),";
-        add(pin == 4 ? "GND" : "VCC", nodes);
-    }
-    return text + NetDialect::MakeTail(code);
-}
-
 // The document's repaints go to the view, as the board window's host sends them.
 class ViewHost : public FakeDocumentHost
 {
@@ -141,7 +115,7 @@ struct Window
             for (POSITION pos = viaParts->GetFirstPartPos(); pos; viaParts->GetNextPart(pos))
                 ++parts;
             doc.Nets().SetProjectNetList(true);
-            doc.Nets().ReadNetList(PartNetList(parts), NETDIALECT_CR3000, "bench.net");
+            doc.Nets().ReadNetList(bench::SyntheticBoard::PartNetList(parts), NETDIALECT_CR3000, "bench.net");
         }
         view = std::make_unique<CVELTAView>(doc.Session());
         host.view = view.get();
